@@ -1,0 +1,72 @@
+#pragma once
+// The manual event loop on the virtual clock. A test drives it: AdvanceBy moves
+// virtual time, firing due timers in time order (ties in the order they were
+// started) and running posted calls before each timer and at the end. All of
+// it happens on the calling thread, which is the loop's main thread.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "backends/sim/SimClock.h"
+#include "platform/EventLoop.h"
+
+namespace vd {
+
+class SimEventLoop final : public EventLoop {
+ public:
+  explicit SimEventLoop(SimClock& clock);
+
+  void Post(std::function<void()> call) override;
+  TimerId CreateTimer(std::function<void()> onFire) override;
+  void StartTimer(TimerId id, uint32_t intervalMs) override;
+  void StopTimer(TimerId id) override;
+  void DestroyTimer(TimerId id) override;
+  void RunUntil(uint32_t deadlineTick) override;
+  void Run() override;
+  void Quit() override;
+  bool IsMainThread() const override { return std::this_thread::get_id() == mainThread_; }
+
+  // Test driving, main thread only.
+  // Runs every posted call, including those posted meanwhile; returns how many ran.
+  size_t RunPending();
+  void AdvanceBy(uint32_t ms);
+  void AdvanceToMs(uint64_t virtualMs);
+  // Blocks until at least count calls are waiting or limit of real time passed
+  // (a guard against a hung test, not a timer); then runs the pending calls.
+  // True when count calls were waiting.
+  bool WaitForPosted(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Virtual time at which a started timer fires next; empty when it is stopped.
+  std::optional<uint64_t> NextDueMs(TimerId id) const;
+  // Makes the calling thread the main thread.
+  void AdoptCurrentThread() { mainThread_ = std::this_thread::get_id(); }
+
+ private:
+  struct TimerState {
+    std::function<void()> onFire;
+    bool armed = false;
+    uint64_t intervalUs = 0;
+    uint64_t dueUs = 0;
+    uint64_t armOrder = 0;
+  };
+  // Fires the earliest timer due at or before limitUs; false when none is.
+  bool FireNextDue(uint64_t limitUs);
+
+  SimClock& clock_;
+  std::thread::id mainThread_;
+  mutable std::mutex mutex_;
+  std::condition_variable posted_;
+  std::deque<std::function<void()>> calls_;
+  std::map<TimerId, TimerState> timers_;
+  TimerId nextId_ = 1;
+  uint64_t armCounter_ = 0;
+  bool quit_ = false;
+};
+
+}  // namespace vd

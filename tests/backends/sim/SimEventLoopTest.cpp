@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "backends/sim/SimEventLoop.h"
+#include "platform/Timer.h"
+
+namespace vd {
+namespace {
+
+TEST(SimClock, TickCountWrapsAndPerformanceCounterIsMicroseconds) {
+  SimClock clock(0xFFFFFF00u);
+  clock.Sleep(0x100 + 5);
+  EXPECT_EQ(clock.GetTickCount(), 5u);
+  EXPECT_EQ(clock.QueryPerformanceCounter(), 261'000);
+  EXPECT_EQ(clock.QueryPerformanceFrequency(), 1'000'000);
+  EXPECT_TRUE(TickReached(5u, 0xFFFFFFF0u));
+  EXPECT_FALSE(TickReached(0xFFFFFFF0u, 5u));
+}
+
+TEST(SimEventLoop, RunUntilRunsTimersThatFallDueAcrossTheWrap) {
+  SimClock clock(0xFFFFFF00u);
+  SimEventLoop loop(clock);
+  TTimer t(loop, 100);
+  std::vector<uint32_t> ticks;
+  t.OnTimer = [&] { ticks.push_back(clock.GetTickCount()); };
+  t.SetEnabled(true);
+  loop.Post([&] { ticks.push_back(1); });
+  loop.RunUntil(clock.GetTickCount() + 350);
+  EXPECT_EQ(ticks, (std::vector<uint32_t>{1, 0xFFFFFF64u, 0xFFFFFFC8u, 0x2Cu}));
+  EXPECT_EQ(clock.GetTickCount(), 0x5Eu);
+  loop.RunUntil(0x10);  // already past: returns at once
+  EXPECT_EQ(clock.GetTickCount(), 0x5Eu);
+}
+
+TEST(SimEventLoop, SleepInsideATimerDoesNotBurst) {
+  SimClock clock;
+  SimEventLoop loop(clock);
+  TTimer t(loop, 100);
+  std::vector<uint64_t> at;
+  t.OnTimer = [&] {
+    at.push_back(clock.NowMs());
+    if (at.size() == 1) clock.Sleep(350);
+  };
+  t.SetEnabled(true);
+  loop.AdvanceBy(700);
+  EXPECT_EQ(at, (std::vector<uint64_t>{100, 550, 650}));
+}
+
+TEST(SimEventLoop, RunEndsOnQuitPostedFromATimer) {
+  SimClock clock;
+  SimEventLoop loop(clock);
+  TTimer t(loop, 5000);
+  t.OnTimer = [&] { loop.Quit(); };
+  t.SetEnabled(true);
+  loop.Run();
+  EXPECT_EQ(clock.NowMs(), 5000u);
+}
+
+}  // namespace
+}  // namespace vd

@@ -15,6 +15,7 @@ class SharedMemory;
 class Desktop;
 class SingleInstance;
 class Ink;
+class Shell;
 class System;
 
 struct TPlatform {
@@ -28,6 +29,7 @@ struct TPlatform {
   Desktop* desktop = nullptr;
   SingleInstance* singleInstance = nullptr;
   Ink* ink = nullptr;
+  Shell* shell = nullptr;
   System* system = nullptr;
 };
 

@@ -2,6 +2,7 @@
 // Facts about the running system that change behaviour.
 
 #include <cstdint>
+#include <string>
 
 namespace vd {
 
@@ -13,6 +14,10 @@ class System {
   virtual uint32_t MajorVersion() = 0;
   // GetSystemDefaultLangID: a Windows language id such as 1033 (en-US).
   virtual uint16_t DefaultLanguageId() = 0;
+  // The folder of the program's executable (its data files lie beside it).
+  virtual std::string ProgramFolder() = 0;
+  // The user's own data folder, for files the program folder refuses.
+  virtual std::string UserDataFolder() = 0;
 };
 
 }  // namespace vd

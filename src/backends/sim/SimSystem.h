@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <string>
 
 #include "platform/System.h"
 
@@ -12,12 +14,28 @@ class SimSystem final : public System {
  public:
   uint32_t MajorVersion() override { return major_; }
   uint16_t DefaultLanguageId() override { return language_; }
+  std::string ProgramFolder() override {
+    std::lock_guard lock(mutex_);
+    return programFolder_;
+  }
+  std::string UserDataFolder() override {
+    std::lock_guard lock(mutex_);
+    return userFolder_;
+  }
   void SetMajorVersion(uint32_t v) { major_ = v; }
+  void SetFolders(std::string program, std::string user) {
+    std::lock_guard lock(mutex_);
+    programFolder_ = std::move(program);
+    userFolder_ = std::move(user);
+  }
   void SetDefaultLanguageId(uint16_t id) { language_ = id; }
 
  private:
   std::atomic<uint32_t> major_{10};
   std::atomic<uint16_t> language_{1033};
+  std::mutex mutex_;
+  std::string programFolder_ = ".";
+  std::string userFolder_;
 };
 
 }  // namespace vd

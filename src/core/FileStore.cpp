@@ -1,0 +1,77 @@
+#include "core/FileStore.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace vd {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder.empty() ? name : (fs::path(folder) / name).string();
+}
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+  static std::atomic<unsigned> counter{0};
+  const std::string temp = path + ".tmp" + std::to_string(counter.fetch_add(1));
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      std::error_code ignored;
+      fs::remove(temp, ignored);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+TFileStore::TFileStore(std::string programFolder, std::string userFolder)
+    : programFolder_(std::move(programFolder)), userFolder_(std::move(userFolder)) {}
+
+std::string TFileStore::ReadPath(const std::string& name) const {
+  if (!userFolder_.empty()) {
+    const std::string user = Join(userFolder_, name);
+    std::error_code ec;
+    if (fs::is_regular_file(user, ec)) return user;
+  }
+  return Join(programFolder_, name);
+}
+
+std::optional<std::vector<uint8_t>> TFileStore::Read(const std::string& name) const {
+  return ReadWholeFile(ReadPath(name));
+}
+
+bool TFileStore::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+  // A user copy, once made, shadows the program's: keep writing there.
+  const std::string current = ReadPath(name);
+  if (current != Join(programFolder_, name)) return WriteFileAtomically(current, bytes);
+  if (WriteFileAtomically(Join(programFolder_, name), bytes)) return true;
+  if (userFolder_.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(userFolder_, ec);
+  return WriteFileAtomically(Join(userFolder_, name), bytes);
+}
+
+}  // namespace vd

@@ -95,7 +95,8 @@ const char* LanguageNameOf(uint16_t languageId) {
   // Primary language 0x0A with sublanguages 1 to 20: 0x040A, 0x080A, ... 0x500A.
   if ((languageId & 0x3FF) == 0x0A && languageId >> 10 >= 1 && languageId >> 10 <= 20) return "Spanish";
   for (const TLanguageIds& language : kLanguageIds) {
-    if (languageId != 0 && std::find(language.ids.begin(), language.ids.end(), languageId) != language.ids.end()) {
+    if (languageId != 0 &&
+        std::find(language.ids.begin(), language.ids.end(), languageId) != language.ids.end()) {
       return language.name;
     }
   }

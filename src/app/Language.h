@@ -17,10 +17,11 @@ class Text;
 // The interface's texts (UTF-8), in record order.
 struct TAllCaption {
   std::string TabletFoundText, NoTabletText, TrayHintText, CloseText, OnlineText, ScreenMappingText,
-      MonitorNameText, AllMonitorsNameText, ShowMenuText, StopMenuText, SelfDefineKeyText, PressureText, HardText,
-      SoftText, DefaultKeyText, DefaultPressureText, DrawAreaText, ClearImageText, MouseModeText, HandWritingText,
-      ExitTitleText, ExitQuestionText, DrawAreaNoticeText, SetKeysText, KeyNumberText, ReplugText, RotationText,
-      RotateDirectionText, AndroidVersionText, AutoRotateText, CurrentAngleText, AngleText;
+      MonitorNameText, AllMonitorsNameText, ShowMenuText, StopMenuText, SelfDefineKeyText, PressureText,
+      HardText, SoftText, DefaultKeyText, DefaultPressureText, DrawAreaText, ClearImageText, MouseModeText,
+      HandWritingText, ExitTitleText, ExitQuestionText, DrawAreaNoticeText, SetKeysText, KeyNumberText,
+      ReplugText, RotationText, RotateDirectionText, AndroidVersionText, AutoRotateText, CurrentAngleText,
+      AngleText;
   friend bool operator==(const TAllCaption&, const TAllCaption&) = default;
 };
 

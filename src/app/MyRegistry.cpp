@@ -1,8 +1,8 @@
 #include "app/MyRegistry.h"
 
-#include <algorithm>
 #include <array>
 
+#include "core/AsciiCase.h"
 #include "platform/Shell.h"
 #include "platform/System.h"
 
@@ -29,9 +29,7 @@ constexpr std::array<TMyRegistry::TSetting, 3> kSettings{{
 std::optional<TRegistryLocation> SplitRegistryPath(const std::string& path, const std::string& keyName) {
   const size_t slash = path.find('\\');
   if (slash == std::string::npos) return std::nullopt;
-  std::string rootName = path.substr(0, slash);
-  std::transform(rootName.begin(), rootName.end(), rootName.begin(),
-                 [](char c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; });
+  const std::string rootName = ToUpperAscii(path.substr(0, slash));
   TRegistryLocation location{RegistryRoot::CurrentUser, path.substr(slash + 1)};
   if (rootName == "HKEY_LOCAL_MACHINE") location.root = RegistryRoot::LocalMachine;
   if (!location.keyPath.ends_with('\\')) location.keyPath += '\\';
@@ -109,7 +107,8 @@ bool TMyRegistry::Save() {
 }
 
 bool TMyRegistry::WriteSetting(const TRegistryLocation& key, const TSetting& setting) {
-  return registry_.WriteInteger(key.root, key.keyPath, setting.name, static_cast<uint32_t>(this->*setting.field));
+  return registry_.WriteInteger(key.root, key.keyPath, setting.name,
+                                static_cast<uint32_t>(this->*setting.field));
 }
 
 }  // namespace vd

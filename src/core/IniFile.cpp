@@ -1,7 +1,5 @@
 #include "core/IniFile.h"
-
-#include <algorithm>
-
+#include "core/AsciiCase.h"
 #include "core/TextFile.h"
 
 namespace vd {
@@ -13,13 +11,6 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-           return lower(x) == lower(y);
-         });
 }
 
 // The name of a section header line, or nothing for any other line.
@@ -78,7 +69,7 @@ TIniFile::TIniFile(std::string_view text) {
 std::optional<TIniFile::TSpan> TIniFile::FindSection(std::string_view section) const {
   for (size_t i = 0; i < lines_.size(); ++i) {
     const auto name = HeaderName(lines_[i]);
-    if (!name || !SameName(*name, section)) continue;
+    if (!name || !SameAsciiName(*name, section)) continue;
     size_t end = i + 1;
     while (end < lines_.size() && !HeaderName(lines_[end])) ++end;
     return TSpan{i + 1, end};
@@ -89,7 +80,7 @@ std::optional<TIniFile::TSpan> TIniFile::FindSection(std::string_view section) c
 std::optional<size_t> TIniFile::FindKey(const TSpan& span, std::string_view key) const {
   for (size_t i = span.begin; i < span.end; ++i) {
     const auto entry = Entry(lines_[i]);
-    if (entry && SameName(entry->key, key)) return i;
+    if (entry && SameAsciiName(entry->key, key)) return i;
   }
   return std::nullopt;
 }
@@ -136,7 +127,8 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
   // After the section's last non-blank line, so blank separators stay between sections.
   size_t at = span->end;
   while (at > span->begin && Trim(lines_[at - 1]).empty()) --at;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::string(key) + "=" + std::string(value));
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
+                std::string(key) + "=" + std::string(value));
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {

@@ -25,7 +25,8 @@ class Registry {
   // Opens the key path (e.g. "Software\\Maker\\Program") below root, creating
   // it when missing. False when the store refuses; Problem() says why.
   virtual bool CreateKey(RegistryRoot root, const std::string& key) = 0;
-  virtual TRegistryInteger ReadInteger(RegistryRoot root, const std::string& key, const std::string& name) = 0;
+  virtual TRegistryInteger ReadInteger(RegistryRoot root, const std::string& key,
+                                       const std::string& name) = 0;
   // Stores a REG_DWORD, replacing a value of any type. False, with the store
   // unchanged, when it cannot be written; Problem() says why.
   virtual bool WriteInteger(RegistryRoot root, const std::string& key, const std::string& name,

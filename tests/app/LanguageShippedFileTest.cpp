@@ -43,7 +43,8 @@ TEST(ShippedLanguageFile, HoldsNineFullBlocksMadeFromTheirSources) {
   for (int block = 0; block < static_cast<int>(kLanguageList.size()); ++block) {
     const auto first = lines.begin() + block * kLanguageBlockLines;
     const std::vector<std::string> used(first, first + kLanguageBlockLines - 1);
-    for (size_t k = 0; k < used.size(); ++k) EXPECT_FALSE(used[k].empty()) << "block " << block << " line " << k;
+    for (size_t k = 0; k < used.size(); ++k)
+      EXPECT_FALSE(used[k].empty()) << "block " << block << " line " << k;
     EXPECT_TRUE(first[kLanguageBlockLines - 1].empty()) << "block " << block;
     EXPECT_EQ(used, SourceBlock(block)) << "block " << block << " differs from its source; rebuild the file";
   }

@@ -70,11 +70,11 @@ TEST(LanguageName, FollowsTheSystemLanguageId) {
     uint16_t id;
     const char* name;
   } cases[] = {
-      {1033, "English"},  {0, "English"},       {1034, "Spanish"},   {2058, "Spanish"},    {20490, "Spanish"},
-      {10, "English"},    {21514, "English"},   {2052, "SChinese"},  {1028, "TChinese"},   {3076, "TChinese"},
-      {5124, "TChinese"}, {4100, "English"},    {1041, "Japanese"},  {1042, "Korean"},     {25, "Russian"},
-      {35, "Russian"},    {1049, "Russian"},    {1059, "Russian"},   {2073, "English"},    {12, "French"},
-      {1036, "French"},   {6156, "French"},     {7180, "English"},   {22, "Portuguese"},   {1046, "Portuguese"},
+      {1033, "English"},    {0, "English"},     {1034, "Spanish"},  {2058, "Spanish"},  {20490, "Spanish"},
+      {10, "English"},      {21514, "English"}, {2052, "SChinese"}, {1028, "TChinese"}, {3076, "TChinese"},
+      {5124, "TChinese"},   {4100, "English"},  {1041, "Japanese"}, {1042, "Korean"},   {25, "Russian"},
+      {35, "Russian"},      {1049, "Russian"},  {1059, "Russian"},  {2073, "English"},  {12, "French"},
+      {1036, "French"},     {6156, "French"},   {7180, "English"},  {22, "Portuguese"}, {1046, "Portuguese"},
       {2070, "Portuguese"},
   };
   for (const auto& c : cases) EXPECT_STREQ(LanguageNameOf(c.id), c.name) << c.id;
@@ -132,8 +132,10 @@ TEST_F(LanguageTest, PicksTheBlockOfTheSystemLanguageOrTheUsersChoice) {
       {2058, kSetup, 1, false},
       {2058, "[MainItem]\nLanguagesCount=9\n[LanIndex]\nEnglish=0\n", 2, false},
       {2052, kSetup, 2, false},
-      {1033, "[MainItem]\nLanguagesCount=9\nUserSelectLanEnable=1\nUserSelectLan=6\n[LanIndex]\nEnglish=0\n", 6, true},
-      {1033, "[MainItem]\nLanguagesCount=9\nUserSelectLanEnable=0\nUserSelectLan=6\n[LanIndex]\nEnglish=0\n", 0, false},
+      {1033, "[MainItem]\nLanguagesCount=9\nUserSelectLanEnable=1\nUserSelectLan=6\n[LanIndex]\nEnglish=0\n",
+       6, true},
+      {1033, "[MainItem]\nLanguagesCount=9\nUserSelectLanEnable=0\nUserSelectLan=6\n[LanIndex]\nEnglish=0\n",
+       0, false},
   };
   Write("TabletLan.txt", "\xEF\xBB\xBF" + Blocks(9));
   for (const auto& c : cases) {
@@ -190,8 +192,8 @@ TEST_F(LanguageTest, WithoutSetUpFileAChoiceCannotBeStored) {
 TEST_F(LanguageTest, AChoiceBeyondTheBlocksIsRepairedInTheFile) {
   Write("TabletLan.txt", "\xEF\xBB\xBF" + Blocks(9));
   for (const char* stored : {"9", "-1"}) {
-    Write("LanSetup.ini", std::string("[MainItem]\nLanguagesCount=9\nUserSelectLanEnable=1\nUserSelectLan=") +
-                              stored + "\n");
+    Write("LanSetup.ini",
+          std::string("[MainItem]\nLanguagesCount=9\nUserSelectLanEnable=1\nUserSelectLan=") + stored + "\n");
     language.LoadLanguage(1041);  // Japanese has no [LanIndex] key here
     EXPECT_EQ(language.LanguageIndex, 2) << stored;
     EXPECT_FALSE(language.UserSelected);
@@ -230,7 +232,7 @@ TEST_F(LanguageTest, ABlockTheFileDoesNotHoldInFullKeepsTheBuiltInTexts) {
     const char* englishBlock;
   } cases[] = {
       {std::string("1-32\r\n\r\n").size(), "1"},  // block 1 lacks its line 32
-      {0, "2"},                                     // no block 2 at all
+      {0, "2"},                                   // no block 2 at all
       {0, "-1"},
   };
   Write("TabletLan.txt", "\xEF\xBB\xBF" + Blocks(1));

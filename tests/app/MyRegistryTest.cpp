@@ -129,7 +129,8 @@ TEST_F(MyRegistryTest, AKeyThatCannotBeOpenedLeavesTheDefaultsAndOneBoxPerPass) 
     EXPECT_EQ(settings.ScreenMapIndex, 0);
     EXPECT_EQ(settings.EnableHandWritingRecognizer, 0);  // the version rule holds regardless
   }
-  EXPECT_EQ(BoxTexts(), (Names{"Failed to set data for 'ScreenMapIndex'", "Failed to set data for 'ScreenMapIndex'"}));
+  EXPECT_EQ(BoxTexts(),
+            (Names{"Failed to set data for 'ScreenMapIndex'", "Failed to set data for 'ScreenMapIndex'"}));
   EXPECT_TRUE(registry.Writes().empty());
 }
 

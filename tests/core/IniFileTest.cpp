@@ -25,7 +25,7 @@ TEST(IniFile, LooksUpSectionsAndKeysLikeTheProfileCalls) {
   EXPECT_EQ(ini.ReadInteger("LanIndex", "English", 2), 0);                 // first section and key win
   EXPECT_EQ(ini.ReadInteger("LanIndex", "Korean", 2), 2);                  // later duplicate section unseen
   EXPECT_EQ(ini.ReadInteger("MainItem", "UserSelectLan", 2), 2);           // a comment is no key
-  EXPECT_EQ(ini.ReadInteger("MainItem", "stray", 2), 2);                   // keys before any section belong nowhere
+  EXPECT_EQ(ini.ReadInteger("MainItem", "stray", 2), 2);  // keys before any section belong nowhere
   EXPECT_EQ(ini.ReadString("Nothing", "LanFile"), std::nullopt);
 }
 
@@ -34,8 +34,8 @@ TEST(IniFile, ReadsIntegersAsGetPrivateProfileIntDoes) {
     const char* value;
     int32_t expected;
   } cases[] = {
-      {"12", 12},   {" -3 ", -3}, {"+7", 7},        {"12abc", 12},          {"0x10", 0},
-      {"abc", 99},  {"", 99},     {"-", 99},        {"4294967297", 1},      {"-2147483648", INT32_MIN},
+      {"12", 12},  {" -3 ", -3}, {"+7", 7}, {"12abc", 12},     {"0x10", 0},
+      {"abc", 99}, {"", 99},     {"-", 99}, {"4294967297", 1}, {"-2147483648", INT32_MIN},
   };
   for (const auto& c : cases) {
     const TIniFile ini(std::string("[S]\nK=") + c.value + "\n");

@@ -21,12 +21,16 @@ TEST(TextFile, DecodesByTheByteOrderMark) {
     TextEncoding encoding;
     std::string text;
   } cases[] = {
-      {std::string("\xFF\xFEZ\0\xE9\0\x3D\xD8\x00\xDE", 10), TextEncoding::Utf16Le, "Z\xC3\xA9\xF0\x9F\x98\x80"},
-      {std::string("\xFE\xFF\0Z\0\xE9\xD8\x3D\xDE\x00", 10), TextEncoding::Utf16Be, "Z\xC3\xA9\xF0\x9F\x98\x80"},
+      {std::string("\xFF\xFEZ\0\xE9\0\x3D\xD8\x00\xDE", 10), TextEncoding::Utf16Le,
+       "Z\xC3\xA9\xF0\x9F\x98\x80"},
+      {std::string("\xFE\xFF\0Z\0\xE9\xD8\x3D\xDE\x00", 10), TextEncoding::Utf16Be,
+       "Z\xC3\xA9\xF0\x9F\x98\x80"},
       {"\xEF\xBB\xBFZ\xC3\xA9", TextEncoding::Utf8, "Z\xC3\xA9"},
       // A lone surrogate and a cut-off unit; malformed UTF-8.
       {std::string("\xFF\xFE\x00\xD8Z\0\x41", 7), TextEncoding::Utf16Le, "\xEF\xBF\xBDZ"},
-      {"\xEF\xBB\xBF" "a\xC3", TextEncoding::Utf8, "a\xEF\xBF\xBD"},
+      {"\xEF\xBB\xBF"
+       "a\xC3",
+       TextEncoding::Utf8, "a\xEF\xBF\xBD"},
   };
   for (const auto& c : cases) {
     const TTextBody body = DetectEncoding(c.file);

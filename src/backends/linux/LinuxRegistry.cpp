@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/AsciiCase.h"
 #include "core/FileStore.h"
 
 namespace vd {
@@ -17,13 +18,15 @@ const char* RootName(RegistryRoot root) {
   return root == RegistryRoot::LocalMachine ? "HKEY_LOCAL_MACHINE" : "HKEY_CURRENT_USER";
 }
 
-std::string FullPath(RegistryRoot root, const std::string& key) { return std::string(RootName(root)) + "\\" + key; }
+std::string FullPath(RegistryRoot root, const std::string& key) {
+  return std::string(RootName(root)) + "\\" + key;
+}
 
 // TRegKey* or const TRegKey*, as document is; nullptr when the key is missing.
 template <typename Document>
 auto* FindKey(Document& document, const std::string& path) {
   const auto it = std::find_if(document.keys.begin(), document.keys.end(),
-                               [&](const TRegKey& k) { return SameRegName(k.path, path); });
+                               [&](const TRegKey& k) { return SameAsciiName(k.path, path); });
   return it == document.keys.end() ? nullptr : &*it;
 }
 
@@ -51,8 +54,8 @@ std::optional<TRegDocument> LinuxRegistry::Load(RegistryRoot root) {
     problem_ = path + ": cannot be read";
     return std::nullopt;
   }
-  TRegParse parse = ParseRegFile(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-                                 RootName(root));
+  TRegParse parse = ParseRegFile(
+      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), RootName(root));
   if (!parse.error.empty()) {
     problem_ = path + ": " + parse.error + " (the file is left unchanged)";
     return std::nullopt;
@@ -84,14 +87,16 @@ bool LinuxRegistry::CreateKey(RegistryRoot root, const std::string& key) {
   return Store(root, *document);
 }
 
-TRegistryInteger LinuxRegistry::ReadInteger(RegistryRoot root, const std::string& key, const std::string& name) {
+TRegistryInteger LinuxRegistry::ReadInteger(RegistryRoot root, const std::string& key,
+                                            const std::string& name) {
   const auto document = Load(root);
   if (!document) return {};
   const TRegKey* found = FindKey(*document, FullPath(root, key));
   if (found == nullptr) return {};
   for (const TRegValue& value : found->values) {
-    if (!SameRegName(value.name, name)) continue;
-    if (const auto* dword = std::get_if<uint32_t>(&value.data)) return {TRegistryInteger::Kind::Integer, *dword};
+    if (!SameAsciiName(value.name, name)) continue;
+    if (const auto* dword = std::get_if<uint32_t>(&value.data))
+      return {TRegistryInteger::Kind::Integer, *dword};
     return {TRegistryInteger::Kind::OtherType, 0};
   }
   return {};
@@ -102,8 +107,8 @@ bool LinuxRegistry::WriteInteger(RegistryRoot root, const std::string& key, cons
   auto document = Load(root);
   if (!document) return false;
   auto& values = KeyOf(*document, root, key).values;
-  const auto it =
-      std::find_if(values.begin(), values.end(), [&](const TRegValue& v) { return SameRegName(v.name, name); });
+  const auto it = std::find_if(values.begin(), values.end(),
+                               [&](const TRegValue& v) { return SameAsciiName(v.name, name); });
   if (it != values.end()) {
     it->data = value;
   } else {

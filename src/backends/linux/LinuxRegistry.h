@@ -20,7 +20,8 @@ class LinuxRegistry final : public Registry {
 
   bool CreateKey(RegistryRoot root, const std::string& key) override;
   TRegistryInteger ReadInteger(RegistryRoot root, const std::string& key, const std::string& name) override;
-  bool WriteInteger(RegistryRoot root, const std::string& key, const std::string& name, uint32_t value) override;
+  bool WriteInteger(RegistryRoot root, const std::string& key, const std::string& name,
+                    uint32_t value) override;
   std::string Problem() const override { return problem_; }
 
   std::string FilePath(RegistryRoot root) const;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "core/AsciiCase.h"
 #include "core/TextFile.h"
 #include "core/Unicode.h"
 
@@ -15,10 +16,8 @@ namespace {
 constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kBreak = "\r\n";
 
-char Fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool StartsWithFolded(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameRegName(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && SameAsciiName(text.substr(0, prefix.size()), prefix);
 }
 
 std::optional<uint32_t> ParseHex(std::string_view digits, size_t maxDigits) {
@@ -118,19 +117,17 @@ std::vector<std::string_view> Lines(std::string_view text) {
 
 }  // namespace
 
-bool SameRegName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Fold(x) == Fold(y); });
-}
-
 TRegParse ParseRegFile(std::string_view file, std::string_view rootName) {
   TRegParse result;
   const TTextBody body = DetectEncoding(file);
-  if (body.encoding == TextEncoding::Utf16Be) return {{}, "UTF-16 big-endian is not a registry file encoding"};
-  const std::string text = body.encoding == TextEncoding::Utf16Le ? DecodeUnicode(body) : std::string(body.bytes);
+  if (body.encoding == TextEncoding::Utf16Be)
+    return {{}, "UTF-16 big-endian is not a registry file encoding"};
+  const std::string text =
+      body.encoding == TextEncoding::Utf16Le ? DecodeUnicode(body) : std::string(body.bytes);
   if (!IsValidUtf8(text)) return {{}, "not UTF-8 text"};
   const std::vector<std::string_view> lines = Lines(text);
-  if (lines.empty() || lines[0] != kHeader) return {{}, LineError(1, "expected \"" + std::string(kHeader) + "\"")};
+  if (lines.empty() || lines[0] != kHeader)
+    return {{}, LineError(1, "expected \"" + std::string(kHeader) + "\"")};
 
   std::vector<TRegKey>& keys = result.document.keys;
   for (size_t i = 1; i < lines.size(); ++i) {
@@ -146,7 +143,8 @@ TRegParse ParseRegFile(std::string_view file, std::string_view rootName) {
           path.find("\\\\") != std::string_view::npos) {
         return {{}, LineError(number, "key is not a path below " + std::string(rootName))};
       }
-      if (std::any_of(keys.begin(), keys.end(), [&](const TRegKey& k) { return SameRegName(k.path, path); })) {
+      if (std::any_of(keys.begin(), keys.end(),
+                      [&](const TRegKey& k) { return SameAsciiName(k.path, path); })) {
         return {{}, LineError(number, "key appears twice")};
       }
       keys.push_back({std::string(path), {}});
@@ -176,7 +174,8 @@ TRegParse ParseRegFile(std::string_view file, std::string_view rootName) {
     if (!parsed) return {{}, LineError(number, "malformed value data")};
     value.data = std::move(*parsed);
     auto& values = keys.back().values;
-    if (std::any_of(values.begin(), values.end(), [&](const TRegValue& v) { return SameRegName(v.name, value.name); })) {
+    if (std::any_of(values.begin(), values.end(),
+                    [&](const TRegValue& v) { return SameAsciiName(v.name, value.name); })) {
       return {{}, LineError(number, "value appears twice in its key")};
     }
     values.push_back(std::move(value));

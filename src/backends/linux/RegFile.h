@@ -46,7 +46,4 @@ TRegParse ParseRegFile(std::string_view file, std::string_view rootName);
 // UTF-8 with CR LF line breaks; parses back to the same document.
 std::string FormatRegFile(const TRegDocument& document);
 
-// ASCII case-insensitive equality, as key and value names compare.
-bool SameRegName(std::string_view a, std::string_view b);
-
 }  // namespace vd

@@ -25,7 +25,8 @@ class SimRegistry final : public Registry {
 
   bool CreateKey(RegistryRoot root, const std::string& key) override;
   TRegistryInteger ReadInteger(RegistryRoot root, const std::string& key, const std::string& name) override;
-  bool WriteInteger(RegistryRoot root, const std::string& key, const std::string& name, uint32_t value) override;
+  bool WriteInteger(RegistryRoot root, const std::string& key, const std::string& name,
+                    uint32_t value) override;
   std::string Problem() const override { return problem_; }
 
   void SetValue(RegistryRoot root, const std::string& key, const std::string& name, TValue value);
@@ -43,7 +44,7 @@ class SimRegistry final : public Registry {
 
  private:
   using TKeyId = std::tuple<RegistryRoot, std::string>;  // key path folded to lower case
-  using TValues = std::map<std::string, TValue>;        // by folded name
+  using TValues = std::map<std::string, TValue>;         // by folded name
   static TKeyId Id(RegistryRoot root, const std::string& key);
   bool Fail();
 

@@ -71,7 +71,8 @@ TEST(LinuxRegistry, KeepsEveryOtherKeyAndValueOfTheFile) {
   EXPECT_EQ(registry.ReadInteger(RegistryRoot::CurrentUser, key, "screenmapindex").value, 0xFFFFFFFFu);
   EXPECT_EQ(registry.ReadInteger(RegistryRoot::CurrentUser, key, "OnlyMouseMode").kind,
             TRegistryInteger::Kind::OtherType);
-  EXPECT_EQ(registry.ReadInteger(RegistryRoot::CurrentUser, key, "Missing").kind, TRegistryInteger::Kind::Missing);
+  EXPECT_EQ(registry.ReadInteger(RegistryRoot::CurrentUser, key, "Missing").kind,
+            TRegistryInteger::Kind::Missing);
   EXPECT_EQ(registry.ReadInteger(kRoot, key, "ScreenMapIndex").kind, TRegistryInteger::Kind::Missing);
 
   ASSERT_TRUE(registry.WriteInteger(RegistryRoot::CurrentUser, key, "ONLYMOUSEMODE", 1));
@@ -145,7 +146,8 @@ TEST(LinuxRegistry, AFileThatCannotBeParsedIsReportedAndLeftAsItIs) {
   TTempFolder tmp;
   LinuxRegistry registry(tmp.Root());
   const std::string path = registry.FilePath(kRoot);
-  const std::string broken = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\A]\n\"V\"=dword:12\n";
+  const std::string broken =
+      "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\A]\n\"V\"=dword:12\n";
   WriteText(path, broken);
   SimSystem system;
   SimShell shell;

@@ -1,4 +1,5 @@
 #include "core/IniFile.h"
+
 #include "core/AsciiCase.h"
 #include "core/TextFile.h"
 

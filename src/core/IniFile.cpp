@@ -23,6 +23,12 @@ std::optional<std::string_view> HeaderName(std::string_view line) {
   return Trim(line.substr(1, close - 1));
 }
 
+std::string Joined(std::string_view a, std::string_view b, std::string_view c) {
+  std::string line;
+  line.reserve(a.size() + b.size() + c.size());
+  return line.append(a).append(b).append(c);
+}
+
 struct TEntry {
   std::string_view key, value;
 };
@@ -117,19 +123,18 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
   const auto span = FindSection(section);
   if (!span) {
     if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
-    lines_.push_back("[" + std::string(section) + "]");
-    lines_.push_back(std::string(key) + "=" + std::string(value));
+    lines_.push_back(Joined("[", section, "]"));
+    lines_.push_back(Joined(key, "=", value));
     return;
   }
   if (const auto line = FindKey(*span, key)) {
-    lines_[*line] = std::string(Entry(lines_[*line])->key) + "=" + std::string(value);
+    lines_[*line] = Joined(Entry(lines_[*line])->key, "=", value);
     return;
   }
   // After the section's last non-blank line, so blank separators stay between sections.
   size_t at = span->end;
   while (at > span->begin && Trim(lines_[at - 1]).empty()) --at;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at),
-                std::string(key) + "=" + std::string(value));
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Joined(key, "=", value));
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, int32_t value) {

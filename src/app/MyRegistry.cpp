@@ -52,12 +52,10 @@ std::optional<TRegistryLocation> TMyRegistry::OpenKey() {
   return location;
 }
 
-void TMyRegistry::ShowError(const char* format, const char* valueName) {
+void TMyRegistry::ShowError(const char* format, const char* valueName, const std::string& reason) {
   std::string text = format;
   text.replace(text.find("%s"), 2, valueName);
-  // The store's own reason (a damaged settings file, say) tells the user what to fix.
-  const std::string problem = registry_.Problem();
-  if (!problem.empty()) text += "\n\n" + problem;
+  if (!reason.empty()) text += "\n\n" + reason;
   shell_.MessageBox(text, kErrorCaption, Shell::BoxButtons::Ok, Shell::BoxIcon::Error);
 }
 
@@ -74,14 +72,14 @@ bool TMyRegistry::Load() {
         ShowError(kReadError, setting.name);
         ok = false;
       } else if (!WriteSetting(*key, setting) && !writeFailed) {
-        ShowError(kWriteError, setting.name);
+        ShowError(kWriteError, setting.name, registry_.Problem());
         ok = false;
         writeFailed = true;
       }
     }
   } else {
     // The first default cannot be written to a key that is not open.
-    ShowError(kWriteError, kSettings.front().name);
+    ShowError(kWriteError, kSettings.front().name, registry_.Problem());
     ok = false;
   }
   // Before major version 6 there is no pressure-free mouse mode and no handwriting.
@@ -95,14 +93,14 @@ bool TMyRegistry::Load() {
 bool TMyRegistry::Save() {
   const auto key = OpenKey();
   if (!key) {
-    ShowError(kWriteError, kSettings.front().name);
+    ShowError(kWriteError, kSettings.front().name, registry_.Problem());
     return false;
   }
   const char* firstFailure = nullptr;
   for (const TSetting& setting : kSettings) {
     if (!WriteSetting(*key, setting) && firstFailure == nullptr) firstFailure = setting.name;
   }
-  if (firstFailure != nullptr) ShowError(kWriteError, firstFailure);
+  if (firstFailure != nullptr) ShowError(kWriteError, firstFailure, registry_.Problem());
   return firstFailure == nullptr;
 }
 

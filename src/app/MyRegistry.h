@@ -54,7 +54,9 @@ class TMyRegistry {
  private:
   bool WriteSetting(const TRegistryLocation& key, const TSetting& setting);
   std::optional<TRegistryLocation> OpenKey();
-  void ShowError(const char* format, const char* valueName);
+  // reason: the store's own words for a failure (a damaged settings file, say),
+  // shown under the error so the user knows what to fix.
+  void ShowError(const char* format, const char* valueName, const std::string& reason = {});
 
   Registry& registry_;
   System& system_;

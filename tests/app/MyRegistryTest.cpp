@@ -89,6 +89,11 @@ TEST_F(MyRegistryTest, BeforeMajorVersion6MouseModeAndHandwritingAreOffAndStored
 TEST_F(MyRegistryTest, AValueOfAnotherTypeIsShownAndReplacedAtTheNextSave) {
   registry.SetValue(kRoot, kKey, "ScreenMapIndex", 1u);
   registry.SetValue(kRoot, kKey, "OnlyMouseMode", std::string("1"));
+  // An earlier failure's reason does not belong to this error.
+  registry.SetProblemText("stale reason");
+  registry.SetRefuseKeys(true);
+  registry.CreateKey(kRoot, "Other");
+  registry.SetRefuseKeys(false);
   {
     TMyRegistry settings(registry, system, shell);
     EXPECT_EQ(settings.ScreenMapIndex, 1);  // the other values are still read

@@ -5,6 +5,15 @@
 
 namespace vd {
 
+namespace {
+size_t VendorIndex(const std::vector<TVirtualInterface>& interfaces) {
+  for (size_t i = 0; i < interfaces.size(); ++i) {
+    if (interfaces[i].Name == TVirtualTablet::kVendorInterfaceName) return i;
+  }
+  return 0;
+}
+}  // namespace
+
 std::vector<TVirtualInterface> TVirtualTablet::DefaultInterfaces() {
   return {
       {"mi_00", 10},        // pen digitizer: the pointer, driven by the tablet itself
@@ -15,7 +24,10 @@ std::vector<TVirtualInterface> TVirtualTablet::DefaultInterfaces() {
 }
 
 TVirtualTablet::TVirtualTablet(Clock& clock, std::vector<TVirtualInterface> interfaces)
-    : clock_(clock), interfaces_(std::move(interfaces)), input_(interfaces_.size()) {
+    : clock_(clock),
+      interfaces_(std::move(interfaces)),
+      vendorInterface_(VendorIndex(interfaces_)),
+      input_(interfaces_.size()) {
   strings_[1] = u"Virtual Tablets";
   strings_[2] = u"Pen Tablet [R701]";
 }
@@ -122,16 +134,16 @@ void TVirtualTablet::SendReport(const std::vector<uint8_t>& report, size_t inter
 
 void TVirtualTablet::SendPen(uint8_t status, uint16_t x, uint16_t y, uint16_t pressure) {
   const TTabletReport r = MakePenReport(kInputReportId, status, x, y, pressure);
-  Enqueue(kVendorInterface, r.data(), r.size());
+  Enqueue(vendorInterface_, r.data(), r.size());
 }
 
 void TVirtualTablet::SendKeys(uint32_t mask) {
   const TTabletReport r = MakeKeyReport(kInputReportId, mask);
-  Enqueue(kVendorInterface, r.data(), r.size());
+  Enqueue(vendorInterface_, r.data(), r.size());
 }
 
 void TVirtualTablet::SendStroke(const std::vector<TStrokePoint>& points) {
-  for (const TTabletReport& r : MakeStroke(kInputReportId, points)) Enqueue(kVendorInterface, r.data(), r.size());
+  for (const TTabletReport& r : MakeStroke(kInputReportId, points)) Enqueue(vendorInterface_, r.data(), r.size());
 }
 
 size_t TVirtualTablet::PendingReports(size_t interface) const {

@@ -36,8 +36,7 @@ class TVirtualTablet {
   static constexpr uint16_t kProductId = 0x6811;
   static constexpr uint16_t kVersionNumber = 0x1806;
   static constexpr uint8_t kInputReportId = 7;
-  // Index of "mi_02&col01" in DefaultInterfaces(): where commands, pen and key reports go.
-  static constexpr size_t kVendorInterface = 2;
+  static constexpr const char* kVendorInterfaceName = "mi_02&col01";
   static constexpr unsigned kAlways = ~0u;
 
   struct TFeatureRecord {
@@ -56,6 +55,8 @@ class TVirtualTablet {
 
   // ---- What the tablet is.
   const std::vector<TVirtualInterface>& Interfaces() const { return interfaces_; }
+  // The index of "mi_02&col01", where pen and key reports go (0 without one).
+  size_t VendorInterface() const { return vendorInterface_; }
   void SetIds(uint16_t vendorId, uint16_t productId);
   void SetVersionNumber(uint16_t version);
   // String descriptor index (UTF-16). Index 2, the product text, defaults to
@@ -84,11 +85,13 @@ class TVirtualTablet {
   void SetPlugListener(std::function<void()> listener);
 
   // ---- Input reports, queued for the vendor interface unless told otherwise.
-  void SendReport(const std::vector<uint8_t>& report, size_t interface = kVendorInterface);
+  void SendReport(const std::vector<uint8_t>& report) { SendReport(report, vendorInterface_); }
+  void SendReport(const std::vector<uint8_t>& report, size_t interface);
   void SendPen(uint8_t status, uint16_t x, uint16_t y, uint16_t pressure);
   void SendKeys(uint32_t mask);
   void SendStroke(const std::vector<TStrokePoint>& points);
-  size_t PendingReports(size_t interface = kVendorInterface) const;
+  size_t PendingReports() const { return PendingReports(vendorInterface_); }
+  size_t PendingReports(size_t interface) const;
 
   // ---- What the tablet received.
   std::vector<TFeatureRecord> FeatureLog() const;
@@ -119,6 +122,7 @@ class TVirtualTablet {
 
   Clock& clock_;
   const std::vector<TVirtualInterface> interfaces_;
+  const size_t vendorInterface_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::function<void()> plugListener_;

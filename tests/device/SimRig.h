@@ -17,14 +17,19 @@
 namespace vd {
 
 struct TSimRig {
+  // startTick near 2^32 tests the tick count wrapping.
+  explicit TSimRig(uint32_t startTick = 0,
+                   std::vector<TVirtualInterface> interfaces = TVirtualTablet::DefaultInterfaces())
+      : clock(startTick), tablet(clock, std::move(interfaces)) {
+    bus.Attach(tablet);
+  }
+
   SimClock clock;
   SimEventLoop loop{clock};
   SimShell shell;
   SimSystem system;
-  TVirtualTablet tablet{clock};  // before the bus: it outlives it
+  TVirtualTablet tablet;  // before the bus: it outlives it
   SimHidBus bus{loop};
-
-  TSimRig() { bus.Attach(tablet); }
 
   TPlatform Platform() {
     TPlatform p;

@@ -38,7 +38,7 @@ TEST_F(UsbCommTest, IdentifiesAnAttachedTabletDuringConstruction) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].Bytes, kCommand6On);
   EXPECT_EQ(log[0].TimeMs, 300u);
-  EXPECT_EQ(log[0].Interface, TVirtualTablet::kVendorInterface);
+  EXPECT_EQ(log[0].Interface, 2u);
   Watch(link);  // tells the current state at once
   EXPECT_EQ(connectChanges, std::vector<bool>{true});
 }
@@ -114,20 +114,10 @@ TEST_F(UsbCommTest, CommandsStartThreeToFourHundredMillisecondsApart) {
 }
 
 TEST_F(UsbCommTest, PacingSurvivesTheTickCountWrapping) {
-  TSimRig wrapping;
-  // A fresh rig whose tick count wraps 150 ms after start.
-  SimClock clock(0xFFFFFFFFu - 149);
-  SimEventLoop loop(clock);
-  TVirtualTablet tablet(clock);
-  SimHidBus bus(loop);
-  bus.Attach(tablet);
-  TPlatform p = wrapping.Platform();
-  p.clock = &clock;
-  p.loop = &loop;
-  p.hid = &bus;
-  TUsbComm link(p);
+  TSimRig wrapping(0xFFFFFFFFu - 149);  // the tick count wraps 150 ms after start
+  TUsbComm link(wrapping.Platform());
   link.SendCommand5();
-  const auto log = tablet.FeatureLog();
+  const auto log = wrapping.tablet.FeatureLog();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].TimeMs, 300u);
   EXPECT_EQ(log[1].TimeMs, 600u);
@@ -273,16 +263,8 @@ TEST_F(UsbCommTest, OnlyTheFirstVendorCollectionIsAdopted) {
       {{{"mi_02&col02", 64}, {"mi_02&col01", 8}}, true},
   };
   for (const Case& c : cases) {
-    SimClock clock;
-    SimEventLoop loop(clock);
-    TVirtualTablet tablet(clock, c.interfaces);
-    SimHidBus bus(loop);
-    bus.Attach(tablet);
-    TPlatform p = rig.Platform();
-    p.clock = &clock;
-    p.loop = &loop;
-    p.hid = &bus;
-    TUsbComm link(p);
+    TSimRig r(0, c.interfaces);
+    TUsbComm link(r.Platform());
     EXPECT_EQ(link.Connected, c.adopted);
     if (c.adopted) {
       EXPECT_NE(link.Device()->PnPInfo().DevicePath.find("&mi_02&col01#"), std::string::npos);

@@ -23,7 +23,7 @@ struct VirtualTabletTest : ::testing::Test {
     bus.SetDeviceChangeHandler([this](uintptr_t code) { codes.push_back(code); });
   }
   std::unique_ptr<THidHandle> OpenVendor(HidBus::Access access = HidBus::Access::ReadWrite) {
-    return bus.Open(bus.PathOf(tablet, TVirtualTablet::kVendorInterface), access);
+    return bus.Open(bus.PathOf(tablet, tablet.VendorInterface()), access);
   }
 };
 
@@ -57,7 +57,7 @@ TEST_F(VirtualTabletTest, LogsEveryFeatureReportWithItsTimeAndFailsOnRequest) {
   ASSERT_EQ(log.size(), 4u);
   EXPECT_EQ(log[0].TimeMs, 250u);
   EXPECT_EQ(log[0].Bytes, (TBytes{8, 5, 5, 0xC8, 0, 0, 0, 0}));
-  EXPECT_EQ(log[0].Interface, TVirtualTablet::kVendorInterface);
+  EXPECT_EQ(log[0].Interface, 2u);
   EXPECT_EQ(log[1].TimeMs, 350u);
   EXPECT_EQ((std::vector<bool>{log[0].Accepted, log[1].Accepted, log[2].Accepted, log[3].Accepted}),
             (std::vector<bool>{true, false, false, true}));

@@ -6,14 +6,15 @@
 
 namespace vd {
 
-TJvHidDevice::TJvHidDevice(TJvHidDeviceController& controller, HidBus& bus, EventLoop* loop, TJvHidPnPInfo info)
+TJvHidDevice::TJvHidDevice(TJvHidDeviceController& controller, HidBus& bus, EventLoop* loop,
+                           TJvHidPnPInfo info)
     : controller_(&controller), bus_(bus), loop_(loop), pnpInfo_(std::move(info)) {}
 
 TJvHidDevice::~TJvHidDevice() { StopThread(); }
 
 std::unique_ptr<TJvHidDevice> TJvHidDevice::Create(TJvHidDeviceController& controller, HidBus& bus,
-                                                   EventLoop* loop, TJvHidPnPInfo info, TJvHidDataEvent onData,
-                                                   TJvHidUnplugEvent onUnplug) {
+                                                   EventLoop* loop, TJvHidPnPInfo info,
+                                                   TJvHidDataEvent onData, TJvHidUnplugEvent onUnplug) {
   std::unique_ptr<TJvHidDevice> device(new TJvHidDevice(controller, bus, loop, std::move(info)));
   device->onData_ = onData;
   device->onUnplug_ = onUnplug;

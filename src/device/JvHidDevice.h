@@ -71,8 +71,8 @@ class TJvHidDevice {
 
   TJvHidDevice(TJvHidDeviceController& controller, HidBus& bus, EventLoop* loop, TJvHidPnPInfo info);
   // Null when the interface answers an open but not its attributes.
-  static std::unique_ptr<TJvHidDevice> Create(TJvHidDeviceController& controller, HidBus& bus, EventLoop* loop,
-                                              TJvHidPnPInfo info, TJvHidDataEvent onData,
+  static std::unique_ptr<TJvHidDevice> Create(TJvHidDeviceController& controller, HidBus& bus,
+                                              EventLoop* loop, TJvHidPnPInfo info, TJvHidDataEvent onData,
                                               TJvHidUnplugEvent onUnplug);
 
   // Read/write if allowed, else query only; null when neither opens.

@@ -11,7 +11,8 @@ namespace vd {
 TJvHidDeviceController::TJvHidDeviceController(const TPlatform& platform)
     : hid_(platform.hid), loop_(platform.loop) {
   list_ = Enumerate();
-  if (hid_ != nullptr) hid_->SetDeviceChangeHandler([this](uintptr_t code) { HandleDeviceChangeMessage(code); });
+  if (hid_ != nullptr)
+    hid_->SetDeviceChangeHandler([this](uintptr_t code) { HandleDeviceChangeMessage(code); });
 }
 
 TJvHidDeviceController::~TJvHidDeviceController() {

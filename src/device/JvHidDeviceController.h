@@ -52,7 +52,8 @@ class TJvHidDeviceController {
   // The first free record whose path contains path (exact case) and whose
   // ids match (productId kAnyProduct: any), now checked out; false and null
   // when there is none.
-  bool CheckOutByIdAndPath(TJvHidDevice*& device, uint16_t vendorId, int32_t productId, std::string_view path);
+  bool CheckOutByIdAndPath(TJvHidDevice*& device, uint16_t vendorId, int32_t productId,
+                           std::string_view path);
   // Gives the record back (a plugged-in one stays listed and free, an
   // unplugged one is freed) and clears the reference. Null does nothing.
   void CheckIn(TJvHidDevice*& device);

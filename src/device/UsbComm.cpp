@@ -114,7 +114,8 @@ void TUsbComm::SetDevice(TJvHidDevice* device) {
 void TUsbComm::Pace() {
   if (platform_.clock == nullptr) return;
   Clock& clock = *platform_.clock;
-  while (!TickReached(clock.GetTickCount(), lastCommandTime_ + kCommandSpacingMs)) clock.Sleep(kPacingSliceMs);
+  while (!TickReached(clock.GetTickCount(), lastCommandTime_ + kCommandSpacingMs))
+    clock.Sleep(kPacingSliceMs);
   lastCommandTime_ = clock.GetTickCount();
 }
 
@@ -176,7 +177,9 @@ void TUsbComm::SetMapRect(uint16_t top, uint16_t left, uint16_t width, uint16_t 
 void TUsbComm::SendSettings() {
   ButtonsSetSelfDefineKey(KeyUsage, KeyModifiers);
   const bool sent = Send(
-      [&](TCommandReport& report) { report.FillSettings(KeyUsage, KeyModifiers, PressureTrim, SettingsHeader); },
+      [&](TCommandReport& report) {
+        report.FillSettings(KeyUsage, KeyModifiers, PressureTrim, SettingsHeader);
+      },
       false);
   if (sent) SettingsHeader = {0, 0};
 }

@@ -34,7 +34,7 @@ class TUsbComm {
   static constexpr uint16_t kVendorId = 0x08F2;
   static constexpr uint16_t kProductId = 0x6811;
   static constexpr const char* kInterfacePath = "mi_02&col01";  // USB interface 2, first collection
-  static constexpr uint32_t kCommandSpacingMs = 300;  // between the starts of two commands
+  static constexpr uint32_t kCommandSpacingMs = 300;            // between the starts of two commands
   static constexpr uint32_t kPacingSliceMs = 100;
   static constexpr uint32_t kWorkModeRetryMs = 1000;  // message pumping before the one retry
   static constexpr uint32_t kProductTextRetryMs = 200;

@@ -143,7 +143,8 @@ void TVirtualTablet::SendKeys(uint32_t mask) {
 }
 
 void TVirtualTablet::SendStroke(const std::vector<TStrokePoint>& points) {
-  for (const TTabletReport& r : MakeStroke(kInputReportId, points)) Enqueue(vendorInterface_, r.data(), r.size());
+  for (const TTabletReport& r : MakeStroke(kInputReportId, points))
+    Enqueue(vendorInterface_, r.data(), r.size());
 }
 
 size_t TVirtualTablet::PendingReports(size_t interface) const {
@@ -220,8 +221,7 @@ bool TVirtualTablet::SetFeature(uint32_t generation, size_t interface, const uin
     if (unplugAtFeature_ == 0 || --unplugAtFeature_ > 0) {
       const bool accepted = failWrites_ == 0;
       if (failWrites_ != 0 && failWrites_ != kAlways) --failWrites_;
-      featureLog_.push_back({VirtualMs(), interface,
-                             std::vector<uint8_t>(data, data + length), accepted});
+      featureLog_.push_back({VirtualMs(), interface, std::vector<uint8_t>(data, data + length), accepted});
       return accepted;
     }
   }
@@ -240,7 +240,8 @@ THidHandle::ReadResult TVirtualTablet::Read(uint32_t generation, size_t interfac
   });
   if (!settled) return THidHandle::ReadResult::TimedOut;
   if (cancelled) return THidHandle::ReadResult::Cancelled;
-  if (!plugged_ || generation != generation_ || interface >= input_.size()) return THidHandle::ReadResult::Failed;
+  if (!plugged_ || generation != generation_ || interface >= input_.size())
+    return THidHandle::ReadResult::Failed;
   std::vector<uint8_t> report = std::move(input_[interface].front());
   input_[interface].pop_front();
   count = std::min(length, report.size());

@@ -141,10 +141,8 @@ TEST_F(ControllerTest, CheckOutMatchesPathExactlyAndIdsAndSkipsTakenRecords) {
   const Case cases[] = {
       {kVid, kPid, "mi_02&col01", 6},  // the foreign record with the same path does not end the walk
       {kVid, -1, "mi_02&col01", 6},    // any product
-      {0x1234, -1, "mi_02&col01", 2},
-      {kVid, kPid, "MI_02&COL01", -1},  // case-sensitive
-      {kVid, 0x6812, "mi_02&col01", -1},
-      {kVid, kPid, "mi_02&col03", -1},
+      {0x1234, -1, "mi_02&col01", 2},    {kVid, kPid, "MI_02&COL01", -1},  // case-sensitive
+      {kVid, 0x6812, "mi_02&col01", -1}, {kVid, kPid, "mi_02&col03", -1},
   };
   for (const Case& k : cases) {
     TJvHidDevice* d = reinterpret_cast<TJvHidDevice*>(1);

@@ -24,11 +24,11 @@ struct ReadThreadTest : ::testing::Test {
   TJvHidDeviceController controller{rig.Platform()};
   TCollector<TDelivery> delivered;
   std::function<void(TJvHidDevice&)> alsoOnData;
-  std::function<void(TJvHidDevice&, uint8_t, uint8_t*, uint16_t)> onData =
-      [&](TJvHidDevice& d, uint8_t id, uint8_t* data, uint16_t size) {
-        delivered.Add({std::this_thread::get_id(), id, std::vector<uint8_t>(data, data + size)});
-        if (alsoOnData) alsoOnData(d);
-      };
+  std::function<void(TJvHidDevice&, uint8_t, uint8_t*, uint16_t)> onData = [&](TJvHidDevice& d, uint8_t id,
+                                                                               uint8_t* data, uint16_t size) {
+    delivered.Add({std::this_thread::get_id(), id, std::vector<uint8_t>(data, data + size)});
+    if (alsoOnData) alsoOnData(d);
+  };
   TJvHidDevice* device = nullptr;
 
   void CheckOut() {

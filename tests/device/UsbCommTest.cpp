@@ -68,11 +68,15 @@ TEST_F(UsbCommTest, CommandBytes) {
     TBytes bytes;
   };
   const Case cases[] = {
-      {"whole desktop, mode 1", [&] { link.SetWorkMode(1), link.SetMapRect(0, 0, 4096, 4096); },
+      {"whole desktop, mode 1",
+       [&] { link.SetWorkMode(1), link.SetMapRect(0, 0, 4096, 4096); },
        {8, 1, 0, 0, 0, 0, 0, 0}},
-      {"12-bit packing", [&] { link.SetMapRect(0x123, 0x456, 0x789, 0xABC); },
+      {"12-bit packing",
+       [&] { link.SetMapRect(0x123, 0x456, 0x789, 0xABC); },
        {8, 1, 0x56, 0x89, 0x74, 0x23, 0xBC, 0xA1}},
-      {"mode 2 keeps the rectangle", [&] { link.SetWorkMode(2); }, {8, 2, 0x56, 0x89, 0x74, 0x23, 0xBC, 0xA1}},
+      {"mode 2 keeps the rectangle",
+       [&] { link.SetWorkMode(2); },
+       {8, 2, 0x56, 0x89, 0x74, 0x23, 0xBC, 0xA1}},
       {"settings with a header",
        [&] {
          link.KeyUsage = 29, link.KeyModifiers = 1, link.PressureTrim = -1, link.SettingsHeader = {6, 14};
@@ -80,7 +84,9 @@ TEST_F(UsbCommTest, CommandBytes) {
        },
        {8, 4, 0x1D, 0x01, 0xFF, 0xFF, 0x06, 0x0E}},
       {"the header goes out once", [&] { link.SendSettings(); }, {8, 4, 0x1D, 0x01, 0xFF, 0xFF, 0, 0}},
-      {"trim 255", [&] { link.PressureTrim = 255, link.SendSettings(); }, {8, 4, 0x1D, 0x01, 0x00, 0xFF, 0, 0}},
+      {"trim 255",
+       [&] { link.PressureTrim = 255, link.SendSettings(); },
+       {8, 4, 0x1D, 0x01, 0x00, 0xFF, 0, 0}},
       {"command 5", [&] { link.SendCommand5(); }, {8, 5, 5, 0xC8, 0, 0, 0, 0}},
       {"command 6", [&] { link.ExternalByte = 0x02, link.SendCommand6(true); }, {8, 6, 1, 2, 0, 0, 0, 0}},
       {"command 6 off", [&] { link.SendCommand6(false); }, {8, 6, 0, 2, 0, 0, 0, 0}},
@@ -289,7 +295,8 @@ TEST_F(UsbCommTest, ReleaseDeviceKeepsTheStateAndNeverReadopts) {
 }
 
 TEST_F(UsbCommTest, DestructionSendsTheWorkModeOfTheSystem) {
-  for (auto [major, mode] : {std::pair{10u, uint8_t{1}}, std::pair{6u, uint8_t{1}}, std::pair{5u, uint8_t{0}}}) {
+  for (auto [major, mode] :
+       {std::pair{10u, uint8_t{1}}, std::pair{6u, uint8_t{1}}, std::pair{5u, uint8_t{0}}}) {
     TSimRig r;
     r.system.SetMajorVersion(major);
     {

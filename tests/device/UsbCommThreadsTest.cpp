@@ -31,10 +31,10 @@ struct UsbCommThreadsTest : ::testing::Test {
 TEST_F(UsbCommThreadsTest, RoutesOnTheReadThreadAndKeyReportsNeverReachOnPenData) {
   TUsbComm link(rig.Platform());
   link.SetOnPenData(TUsbComm::TPenDataEvent::Calling(&onPen));
-  rig.tablet.SendKeys(0x1001);                            // 80 FF 00 01 10 00 00
+  rig.tablet.SendKeys(0x1001);                               // 80 FF 00 01 10 00 00
   rig.tablet.SendReport({7, 0x80, 0x00, 0, 1, 0x10, 0, 0});  // not a key-state report: dropped
-  rig.tablet.SendReport({7, 0x80, 0xFF});                  // too short to hold a mask: dropped
-  rig.tablet.SendReport({7, 0xC1, 1, 2, 3, 4, 5});         // a pen report short of 7 bytes: dropped
+  rig.tablet.SendReport({7, 0x80, 0xFF});                    // too short to hold a mask: dropped
+  rig.tablet.SendReport({7, 0xC1, 1, 2, 3, 4, 5});           // a pen report short of 7 bytes: dropped
   rig.tablet.SendReport({7, 0xC1, 0x34, 0x12, 0x78, 0x56, 0x00, 0x04});
   rig.tablet.SendStroke({{10, 20, 5}, {11, 21, 0}});
   ASSERT_TRUE(pen.Wait(4));

@@ -30,7 +30,8 @@ struct VirtualTabletTest : ::testing::Test {
 TEST_F(VirtualTabletTest, ShowsItsInterfacesWithWindowsPaths) {
   const auto list = bus.ListInterfaces();
   ASSERT_EQ(list.size(), 4u);
-  EXPECT_EQ(list[2].Path, "\\\\?\\hid#vid_08f2&pid_6811&mi_02&col01#8&1&0&0002#{4d1e55b2-f16f-11cf-88cb-001111000030}");
+  EXPECT_EQ(list[2].Path,
+            "\\\\?\\hid#vid_08f2&pid_6811&mi_02&col01#8&1&0&0002#{4d1e55b2-f16f-11cf-88cb-001111000030}");
   for (size_t i = 0; i < list.size(); ++i) {
     for (size_t j = i + 1; j < list.size(); ++j) EXPECT_NE(list[i].DeviceInstance, list[j].DeviceInstance);
   }

@@ -98,7 +98,8 @@ std::string SimHidBus::PathOf(const TVirtualTablet& device, size_t interface) co
   const THidAttributes ids = device.Identity();
   const std::string& name = device.Interfaces().at(interface).Name;
   char path[160];
-  std::snprintf(path, sizeof path, "\\\\?\\hid#vid_%04x&pid_%04x&%s#8&%zx&0&%04zx#{4d1e55b2-f16f-11cf-88cb-001111000030}",
+  std::snprintf(path, sizeof path,
+                "\\\\?\\hid#vid_%04x&pid_%04x&%s#8&%zx&0&%04zx#{4d1e55b2-f16f-11cf-88cb-001111000030}",
                 ids.VendorID, ids.ProductID, name.c_str(), slot + 1, interface);
   return path;
 }
@@ -116,7 +117,8 @@ std::vector<THidInterfaceInfo> SimHidBus::ListInterfaces() {
     if (!device.PluggedIn()) continue;
     // One attachment of one interface: a re-plugged device gets new numbers.
     const uint64_t attachment = (uint64_t{slot + 1} << 32) | (uint64_t{device.Generation()} << 8);
-    for (size_t i = 0; i < device.Interfaces().size(); ++i) list.push_back({PathOf(device, i), attachment | i});
+    for (size_t i = 0; i < device.Interfaces().size(); ++i)
+      list.push_back({PathOf(device, i), attachment | i});
   }
   return list;
 }

@@ -242,7 +242,7 @@ void TUsbComm::HandleDeviceChange(TJvHidDeviceController& controller) {
 
 void TUsbComm::Identify(TJvHidDevice& device) {
   char version[8];
-  std::snprintf(version, sizeof version, "%04X", device.Attributes().VersionNumber);
+  std::snprintf(version, sizeof version, "%04X", unsigned{device.Attributes().VersionNumber});
   FirmwareVersion = version;
   LoadSettings();
   ModelName = "R700";

@@ -99,8 +99,9 @@ std::string SimHidBus::PathOf(const TVirtualTablet& device, size_t interface) co
   const std::string& name = device.Interfaces().at(interface).Name;
   char path[160];
   std::snprintf(path, sizeof path,
-                "\\\\?\\hid#vid_%04x&pid_%04x&%s#8&%zx&0&%04zx#{4d1e55b2-f16f-11cf-88cb-001111000030}",
-                ids.VendorID, ids.ProductID, name.c_str(), slot + 1, interface);
+                "\\\\?\\hid#vid_%04x&pid_%04x&%s#8&%x&0&%04x#{4d1e55b2-f16f-11cf-88cb-001111000030}",
+                unsigned{ids.VendorID}, unsigned{ids.ProductID}, name.c_str(),
+                static_cast<unsigned>(slot + 1), static_cast<unsigned>(interface));
   return path;
 }
 

@@ -36,7 +36,6 @@ class TJvHidDevice {
   TJvHidDevice(const TJvHidDevice&) = delete;
   TJvHidDevice& operator=(const TJvHidDevice&) = delete;
 
-  TJvHidDeviceController* Controller() const { return controller_; }
   const TJvHidPnPInfo& PnPInfo() const { return pnpInfo_; }
   const THidAttributes& Attributes() const { return attributes_; }
   bool HasReadWriteAccess() const { return hasReadWriteAccess_; }
@@ -69,11 +68,10 @@ class TJvHidDevice {
   friend class TJvHidDeviceController;
   friend class TJvHidDeviceReadThread;
 
-  TJvHidDevice(TJvHidDeviceController& controller, HidBus& bus, EventLoop* loop, TJvHidPnPInfo info);
+  TJvHidDevice(HidBus& bus, EventLoop* loop, TJvHidPnPInfo info);
   // Null when the interface answers an open but not its attributes.
-  static std::unique_ptr<TJvHidDevice> Create(TJvHidDeviceController& controller, HidBus& bus,
-                                              EventLoop* loop, TJvHidPnPInfo info, TJvHidDataEvent onData,
-                                              TJvHidUnplugEvent onUnplug);
+  static std::unique_ptr<TJvHidDevice> Create(HidBus& bus, EventLoop* loop, TJvHidPnPInfo info,
+                                              TJvHidDataEvent onData, TJvHidUnplugEvent onUnplug);
 
   // Read/write if allowed, else query only; null when neither opens.
   std::unique_ptr<THidHandle> OpenMain();
@@ -90,7 +88,6 @@ class TJvHidDevice {
   std::unique_ptr<THidHandle> OpenReadHandle();
   void Deliver(uint8_t* report, size_t count);
 
-  TJvHidDeviceController* controller_;
   HidBus& bus_;
   EventLoop* loop_;
   const TJvHidPnPInfo pnpInfo_;

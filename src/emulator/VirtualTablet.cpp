@@ -167,11 +167,6 @@ unsigned TVirtualTablet::StringReads() const {
   return stringReads_;
 }
 
-bool TVirtualTablet::Answers(uint32_t generation) const {
-  std::lock_guard lock(mutex_);
-  return plugged_ && generation == generation_;
-}
-
 THidAttributes TVirtualTablet::Identity() const {
   std::lock_guard lock(mutex_);
   return attributes_;

@@ -100,7 +100,6 @@ class TVirtualTablet {
 
   // ---- The device side, called by a bus through a handle opened at
   // generation: everything fails once that attachment has gone.
-  bool Answers(uint32_t generation) const;
   // The ids as the bus shows them in paths, readable whatever the faults.
   THidAttributes Identity() const;
   bool OpenAllowed(uint32_t generation, HidBus::Access access) const;

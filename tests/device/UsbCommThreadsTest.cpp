@@ -72,5 +72,22 @@ TEST_F(UsbCommThreadsTest, CommandsFromTheReadThreadAndTheMainThreadGoOutWholeAn
   EXPECT_EQ(rig.shell.Beeps(), 0);
 }
 
+TEST_F(UsbCommThreadsTest, AWorkModeRetryOnTheReadThreadWaitsThereWithoutTheMainLoop) {
+  TUsbComm link(rig.Platform());
+  alsoOnPen = [&] { link.SetWorkMode(2); };
+  link.SetOnPenData(TUsbComm::TPenDataEvent::Calling(&onPen));
+  rig.tablet.ClearFeatureLog();
+  rig.tablet.FailFeatureWrites(1);
+  rig.tablet.SendPen(0xC0, 1, 1, 0);
+  ASSERT_TRUE(pen.Wait(1));
+  const auto log = rig.tablet.FeatureLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_FALSE(log[0].Accepted);
+  EXPECT_TRUE(log[1].Accepted);
+  EXPECT_EQ(log[1].TimeMs - log[0].TimeMs, 1000u);
+  EXPECT_EQ(rig.shell.Beeps(), 0);
+  EXPECT_EQ(rig.loop.RunPending(), 0u);
+}
+
 }  // namespace
 }  // namespace vd

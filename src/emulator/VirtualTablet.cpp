@@ -43,10 +43,7 @@ void TVirtualTablet::SetIds(uint16_t vendorId, uint16_t productId) {
   attributes_.ProductID = productId;
 }
 
-void TVirtualTablet::SetVersionNumber(uint16_t version) {
-  std::lock_guard lock(mutex_);
-  attributes_.VersionNumber = version;
-}
+void TVirtualTablet::SetVersionNumber(uint16_t version) { Store(attributes_.VersionNumber, version); }
 
 void TVirtualTablet::SetString(uint8_t index, std::u16string text) {
   std::lock_guard lock(mutex_);
@@ -59,30 +56,15 @@ void TVirtualTablet::SetShortProductReads(unsigned count, std::u16string shortTe
   shortText_ = std::move(shortText);
 }
 
-void TVirtualTablet::FailFeatureWrites(unsigned count) {
-  std::lock_guard lock(mutex_);
-  failWrites_ = count;
-}
+void TVirtualTablet::FailFeatureWrites(unsigned count) { Store(failWrites_, count); }
 
-void TVirtualTablet::SetAttributesUnreadable(bool unreadable) {
-  std::lock_guard lock(mutex_);
-  attributesUnreadable_ = unreadable;
-}
+void TVirtualTablet::SetAttributesUnreadable(bool unreadable) { Store(attributesUnreadable_, unreadable); }
 
-void TVirtualTablet::SetRefuseReadWriteOpen(bool refuse) {
-  std::lock_guard lock(mutex_);
-  refuseReadWrite_ = refuse;
-}
+void TVirtualTablet::SetRefuseReadWriteOpen(bool refuse) { Store(refuseReadWrite_, refuse); }
 
-void TVirtualTablet::UnplugAtStringRead(unsigned count) {
-  std::lock_guard lock(mutex_);
-  unplugAtString_ = count;
-}
+void TVirtualTablet::UnplugAtStringRead(unsigned count) { Store(unplugAtString_, count); }
 
-void TVirtualTablet::UnplugAtFeatureWrite(unsigned count) {
-  std::lock_guard lock(mutex_);
-  unplugAtFeature_ = count;
-}
+void TVirtualTablet::UnplugAtFeatureWrite(unsigned count) { Store(unplugAtFeature_, count); }
 
 void TVirtualTablet::SetPlugged(bool plugged) {
   std::function<void()> listener;

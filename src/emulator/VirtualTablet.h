@@ -117,6 +117,11 @@ class TVirtualTablet {
  private:
   void SetPlugged(bool plugged);
   uint64_t VirtualMs() const;
+  template <class T>
+  void Store(T& field, T value) {
+    std::lock_guard lock(mutex_);
+    field = value;
+  }
   void Enqueue(size_t interface, const uint8_t* bytes, size_t size);
 
   Clock& clock_;

@@ -1,0 +1,172 @@
+#include "backends/linux/EmulatorHid.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+
+#include "backends/linux/EmulatorProtocol.h"
+#include "core/ByteOrder.h"
+
+namespace vd {
+
+namespace {
+
+// The description of the emulator behind a control connection.
+std::optional<emu::TDescription> Describe(int fd) {
+  const auto answer = emu::Request(fd, emu::kDescribe, 0, {});
+  if (!answer || !answer->Done) return std::nullopt;
+  return emu::DecodeDescription(answer->Payload);
+}
+
+class EmulatorHandle final : public THidHandle {
+ public:
+  EmulatorHandle(const TEmulatorInterface& interface, HidBus::Access access, int control, int cancelFd)
+      : interface_(interface), access_(access), control_(control), cancelFd_(cancelFd) {}
+  ~EmulatorHandle() override {
+    for (int fd : {control_, input_, cancelFd_})
+      if (fd >= 0) close(fd);
+  }
+
+  std::optional<THidAttributes> Attributes() override {
+    const auto answer = Call(emu::kAttributes, 0, {});
+    if (!answer || answer->size() != 6) return std::nullopt;
+    return THidAttributes{ReadLE16(&(*answer)[0]), ReadLE16(&(*answer)[2]), ReadLE16(&(*answer)[4])};
+  }
+
+  std::optional<uint16_t> InputReportByteLength() override {
+    std::lock_guard lock(mutex_);
+    if (control_ < 0) return std::nullopt;
+    const auto description = Describe(control_);
+    if (!description || description->Instance != interface_.Instance ||
+        interface_.Interface >= description->Interfaces.size())
+      return Broken();
+    return description->Interfaces[interface_.Interface].InputReportByteLength;
+  }
+
+  std::optional<std::u16string> IndexedString(uint8_t index, size_t maxUnits) override {
+    const auto answer = Call(emu::kString, index, {});
+    if (!answer) return std::nullopt;
+    std::u16string text;
+    for (size_t i = 0; i + 1 < answer->size() && text.size() < maxUnits; i += 2)
+      text.push_back(static_cast<char16_t>(ReadLE16(&(*answer)[i])));
+    return text;
+  }
+
+  bool SetFeature(const uint8_t* data, size_t length) override {
+    if (access_ != HidBus::Access::ReadWrite) return false;
+    return Call(emu::kFeature, 0, std::vector<uint8_t>(data, data + length)).has_value();
+  }
+
+  ReadResult Read(uint8_t* buffer, size_t length, uint32_t timeoutMs, size_t& count) override {
+    count = 0;
+    if (access_ != HidBus::Access::ReadWrite) return ReadResult::Failed;
+    if (input_ == -1) {
+      input_ = emu::Connect(interface_.Socket, emu::kInput, interface_.Interface);
+      if (input_ < 0) return ReadResult::Failed;
+    }
+    for (;;) {
+      pollfd fds[2] = {{cancelFd_, POLLIN, 0}, {input_, POLLIN, 0}};
+      const int ready = poll(fds, 2, static_cast<int>(timeoutMs));
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready < 0) return ReadResult::Failed;
+      if (fds[0].revents != 0) return ReadResult::Cancelled;
+      if (ready == 0) return ReadResult::TimedOut;
+      break;
+    }
+    // A frame is written whole: once its first byte is here the rest follows at once.
+    uint8_t head[2];
+    if (!emu::ReadExactly(input_, head, sizeof head, emu::kAnswerTimeoutMs)) return ReadResult::Failed;
+    uint8_t report[emu::kMaxPayload];
+    const size_t size = ReadLE16(head);
+    if (!emu::ReadExactly(input_, report, size, emu::kAnswerTimeoutMs)) return ReadResult::Failed;
+    count = std::min(length, size);
+    std::copy_n(report, count, buffer);
+    return ReadResult::Report;
+  }
+
+  void CancelRead() override {
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t n = write(cancelFd_, &one, sizeof one);
+  }
+
+ private:
+  // The answer of a done request; empty when it failed. A broken link stays broken.
+  std::optional<std::vector<uint8_t>> Call(emu::TOp op, uint8_t arg, const std::vector<uint8_t>& payload) {
+    std::lock_guard lock(mutex_);
+    if (control_ < 0) return std::nullopt;
+    auto answer = emu::Request(control_, op, arg, payload);
+    if (!answer) return Broken();
+    if (!answer->Done) return std::nullopt;
+    return std::move(answer->Payload);
+  }
+
+  std::nullopt_t Broken() {  // with mutex_ held
+    close(control_);
+    control_ = -1;
+    return std::nullopt;
+  }
+
+  const TEmulatorInterface interface_;
+  const HidBus::Access access_;
+  std::mutex mutex_;   // the control connection, one request at a time
+  int control_;        // -1 once the emulator has gone
+  int input_ = -1;     // the read thread's own connection, opened by the first Read
+  const int cancelFd_;
+};
+
+}  // namespace
+
+std::vector<TEmulatorInterface> ListEmulators(const std::string& folder) {
+  std::vector<std::string> sockets;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().extension() == emu::kSocketSuffix && entry.is_socket(error)) sockets.push_back(entry.path());
+  }
+  std::sort(sockets.begin(), sockets.end());
+  std::vector<TEmulatorInterface> list;
+  for (const std::string& socket : sockets) {
+    const int fd = emu::Connect(socket, emu::kControl, 0);
+    if (fd < 0) continue;
+    const auto description = Describe(fd);
+    close(fd);
+    if (!description) continue;
+    const std::string name = std::filesystem::path(socket).stem();
+    for (size_t i = 0; i < description->Interfaces.size() && i < 0x100; ++i) {
+      char ids[40];
+      std::snprintf(ids, sizeof ids, "vid_%04x&pid_%04x&", unsigned{description->VendorID},
+                    unsigned{description->ProductID});
+      char instance[24];
+      std::snprintf(instance, sizeof instance, "&%llx", static_cast<unsigned long long>(description->Instance));
+      TEmulatorInterface item;
+      item.Info.Path = "\\\\?\\hid#" + std::string(ids) + description->Interfaces[i].Name + "#emu&" + name +
+                       instance + "#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+      item.Info.DeviceInstance = (description->Instance << 8) | i;
+      item.Socket = socket;
+      item.Interface = static_cast<uint8_t>(i);
+      item.Instance = description->Instance;
+      list.push_back(std::move(item));
+    }
+  }
+  return list;
+}
+
+std::unique_ptr<THidHandle> OpenEmulator(const TEmulatorInterface& interface, HidBus::Access access) {
+  const int control = emu::Connect(interface.Socket, emu::kControl, interface.Interface);
+  if (control < 0) return nullptr;
+  const auto description = Describe(control);
+  const int cancelFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (!description || description->Instance != interface.Instance || cancelFd < 0) {
+    close(control);
+    if (cancelFd >= 0) close(cancelFd);
+    return nullptr;
+  }
+  return std::make_unique<EmulatorHandle>(interface, access, control, cancelFd);
+}
+
+}  // namespace vd

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QImage>
+#include <QLineEdit>
+#include <QSlider>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "backends/sim/SimEventLoop.h"
+#include "support/TempFolder.h"
+#include "ui/qt/QtFormView.h"
+#include "ui/qt/QtGraphics.h"
+#include "ui/qt/QtTestApp.h"
+#include "ui/qt/QtTrayView.h"
+#include "widgets/CheckBox.h"
+#include "widgets/ComboBox.h"
+#include "widgets/Edit.h"
+#include "widgets/FlatButton.h"
+#include "widgets/Label.h"
+#include "widgets/Panel.h"
+#include "widgets/TrackBar.h"
+
+namespace vd {
+namespace {
+
+// A panel window in the shape the program's windows take.
+struct PanelWindow {
+  explicit PanelWindow(EventLoop& loop) : form(loop, "VidedaDozavorMain", "TVidedaDozavorMain") {
+    form.SetBounds(100, 80, 805, 498);
+    form.SetStayOnTop(true);
+    pnlMain.SetBounds(0, 0, 805, 498);
+    pnlMain.SetColor(15454649);
+    lblVer.SetBounds(8, 5, 54, 16);
+    lblVer.SetCaption("Ver: 3.5.1");
+    CloseBtn.SetBounds(764, 3, 38, 38);
+    CloseBtn.SetColor(5326797);
+    CloseBtn.SetHotColor(6313443);
+    CloseBtn.OnDrawFace = [](TCanvas& c, int w, int h, bool hot, bool down) {
+      const int s = std::min(w, h);
+      const int b = (s - s / 2) / 2;
+      c.Pen.Width = b / 2;
+      c.Pen.Color = hot || down ? kClWhite : 6313443;
+      c.MoveTo(w / 2 - b, h / 2 - b);
+      c.LineTo(w / 2 + b, h / 2 + b);
+      c.MoveTo(w / 2 - b, h / 2 + b);
+      c.LineTo(w / 2 + b, h / 2 - b);
+    };
+    chkOnlyMouse.SetBounds(18, 158, 367, 17);
+    chkOnlyMouse.SetCaption("Normal Mouse Mode");
+    ScreenMapping.SetBounds(212, 116, 149, 28);
+    ScreenMapping.SetItems({"Virtual Desktop", "Monitor 1"});
+    ScreenMapping.SetItemIndex(0);
+    edt1.SetBounds(479, 76, 20, 21);
+    edt1.SetCharCase(TEdit::TCharCase::Lower);
+    edt1.SetMaxLength(1);
+    trckbr1.SetBounds(516, 143, 193, 25);
+    trckbr1.SetRange(-255, 255);
+  }
+  TForm form;
+  TPanel pnlMain{&form, "pnlMain"};
+  TLabel lblVer{&pnlMain, "lblVer"};
+  TFlatButton CloseBtn{&pnlMain, "CloseBtn"};
+  TCheckBox chkOnlyMouse{&pnlMain, "chkOnlyMouse"};
+  TComboBox ScreenMapping{&pnlMain, "ScreenMapping"};
+  TEdit edt1{&pnlMain, "edt1"};
+  TTrackBar trckbr1{&pnlMain, "trckbr1"};
+};
+
+struct QtViewFixture : ::testing::Test {
+  QtViewFixture() { TestApp(); }
+  SimClock clock;
+  SimEventLoop loop{clock};
+  PanelWindow win{loop};
+  template <typename W = QWidget>
+  W* Find(QWidget& in, const char* name) {
+    W* w = in.findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+};
+
+TEST_F(QtViewFixture, ModelChangesShowInTheWidgets) {
+  QtFormView view(win.form);
+  EXPECT_FALSE(view.isVisible());
+  EXPECT_TRUE(view.windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_TRUE(view.windowFlags() & Qt::WindowStaysOnTopHint);
+  win.form.Show();
+  EXPECT_TRUE(view.isVisible());
+  EXPECT_EQ(view.size(), QSize(805, 498));
+
+  QWidget* closeBtn = Find(view, "CloseBtn");
+  auto* chk = Find<QCheckBox>(view, "chkOnlyMouse");
+  auto* combo = Find<QComboBox>(view, "ScreenMapping");
+  ASSERT_TRUE(closeBtn && chk && combo);
+  EXPECT_EQ(closeBtn->geometry(), QRect(764, 3, 38, 38));
+  EXPECT_EQ(chk->text(), "Normal Mouse Mode");
+
+  win.chkOnlyMouse.SetChecked(true);
+  win.chkOnlyMouse.SetCaption("Mode souris normale");
+  win.CloseBtn.Hide();
+  win.ScreenMapping.SetItems({"Virtual Desktop", "Monitor 1", "Monitor 2"});
+  win.ScreenMapping.SetItemIndex(2);
+  win.ScreenMapping.SetEnabled(false);
+  win.form.SetBounds(10, 20, 805, 498);
+  EXPECT_TRUE(chk->isChecked());
+  EXPECT_EQ(chk->text(), "Mode souris normale");
+  EXPECT_FALSE(closeBtn->isVisible());
+  EXPECT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->currentIndex(), 2);
+  EXPECT_FALSE(combo->isEnabled());
+  EXPECT_EQ(view.pos(), QPoint(10, 20));
+
+  win.form.Hide();
+  EXPECT_FALSE(view.isVisible());
+}
+
+TEST_F(QtViewFixture, UserInputReachesTheHandlers) {
+  QtFormView view(win.form);
+  win.form.Show();
+  std::vector<std::string> calls;
+  win.CloseBtn.OnClick = [&] { calls.push_back("CloseBtnClick"); };
+  win.chkOnlyMouse.OnClick = [&] { calls.push_back("chkOnlyMouseClick"); };
+  win.chkOnlyMouse.OnMouseUp = [&](TMouseButton, int, int) { calls.push_back("chkOnlyMouseMouseUp"); };
+  win.ScreenMapping.OnChange = [&] { calls.push_back("ScreenMappingChange"); };
+  win.trckbr1.OnChange = [&] { calls.push_back("trckbr1Change"); };
+  win.edt1.OnChange = [&] { calls.push_back("edt1Change"); };
+
+  QTest::mouseClick(Find(view, "CloseBtn"), Qt::LeftButton, {}, QPoint(19, 19));
+  QTest::mouseClick(Find(view, "chkOnlyMouse"), Qt::LeftButton, {}, QPoint(5, 8));
+  QTest::keyClick(Find(view, "ScreenMapping"), Qt::Key_Down);
+  QTest::keyClick(Find(view, "trckbr1"), Qt::Key_Right);
+  auto* edit = Find<QLineEdit>(view, "edt1");
+  QTest::keyClicks(edit, "Q");
+
+  EXPECT_EQ(calls, (std::vector<std::string>{"CloseBtnClick", "chkOnlyMouseClick", "chkOnlyMouseMouseUp",
+                                             "ScreenMappingChange", "trckbr1Change", "edt1Change"}));
+  EXPECT_TRUE(win.chkOnlyMouse.Checked());
+  EXPECT_EQ(win.ScreenMapping.ItemIndex(), 1);
+  EXPECT_EQ(win.trckbr1.Position(), 1);
+  EXPECT_EQ(win.edt1.Text(), "q");
+  EXPECT_EQ(edit->text(), "q");
+
+  win.CloseBtn.SetEnabled(false);
+  QTest::mouseClick(Find(view, "CloseBtn"), Qt::LeftButton, {}, QPoint(19, 19));
+  EXPECT_EQ(calls.size(), 6u);
+
+  view.close();  // from the desktop: the model decides, and hides
+  EXPECT_FALSE(win.form.Visible());
+}
+
+TEST_F(QtViewFixture, ScreenshotShowsTheModelsDrawing) {
+  QtFormView view(win.form);
+  win.form.Show();
+  TTempFolder temp;
+  ASSERT_TRUE(GrabToPng(view, temp.Path("panel.png")));
+  QImage shot(QString::fromStdString(temp.Path("panel.png")));
+  ASSERT_EQ(shot.size(), QSize(805, 498));
+  EXPECT_EQ(shot.pixelColor(400, 470), ToQColor(15454649));             // the panel
+  EXPECT_EQ(shot.pixelColor(764 + 19, 3 + 19), ToQColor(6313443));      // the cross at the button's centre
+  EXPECT_EQ(shot.pixelColor(764 + 3, 3 + 19), ToQColor(5326797));       // the button's face beside it
+}
+
+TEST_F(QtViewFixture, TrayIconIsRefusedWithoutANotificationArea) {
+  TTrayIcon tray;
+  TPopupMenu menu;
+  TMenuItem show(menu, "MenuShow", "&Show");
+  TMenuItem stop(menu, "MenuStopservice", "&Stop service");
+  show.SetDefault(true);
+  tray.PopupMenu = &menu;
+  tray.SetHint("Tablet Service");
+  QtTrayView view(tray);
+  EXPECT_EQ(view.Menu().actions().size(), 2);
+  EXPECT_EQ(view.Menu().defaultAction()->text(), "&Show");
+  EXPECT_EQ(view.Icon().toolTip(), "Tablet Service");
+  tray.SetEnabled(true);
+  EXPECT_EQ(tray.Enabled(), QSystemTrayIcon::isSystemTrayAvailable());
+  stop.SetCaption("&Quitter");
+  EXPECT_EQ(view.Menu().actions()[1]->text(), "&Quitter");
+}
+
+TEST(QtFonts, WindowsNamesFallBackToInstalledFamilies) {
+  TestApp();
+  for (const char* name : {"MS Shell Dlg 2", "MS Sans Serif", "\xE9\xBB\x91\xE4\xBD\x93", "Arial", ""}) {
+    EXPECT_TRUE(QFontDatabase::hasFamily(ResolveFontFamily(name))) << name;
+  }
+}
+
+}  // namespace
+}  // namespace vd

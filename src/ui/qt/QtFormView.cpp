@@ -10,6 +10,7 @@
 #include "ui/qt/QtControlViews.h"
 #include "ui/qt/QtGraphics.h"
 #include "ui/qt/QtViewBase.h"
+#include "ui/qt/QtX11Class.h"
 
 namespace vd {
 
@@ -34,6 +35,9 @@ void QtFormView::ApplyWindowFlags() {
   setWindowFlags(flags);
   setAttribute(Qt::WA_ShowWithoutActivating, form_.NoActivate());
   setWindowOpacity(form_.AlphaBlend() / 255.0);
+  // New flags may make a new native window: name it again. It exists from
+  // here on, hidden or not, so other processes can find it.
+  SetX11WindowClass(*this, form_.Name(), form_.ClassName());
   if (wasVisible) show();
 }
 

@@ -8,6 +8,9 @@
 #include <QSlider>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <string>
 #include <vector>
@@ -182,6 +185,33 @@ TEST_F(QtViewFixture, TrayIconIsRefusedWithoutANotificationArea) {
   EXPECT_EQ(tray.Enabled(), QSystemTrayIcon::isSystemTrayAvailable());
   stop.SetCaption("&Quitter");
   EXPECT_EQ(view.Menu().actions()[1]->text(), "&Quitter");
+}
+
+// The program's windows are found by other processes through WM_CLASS and
+// WM_NAME, also while hidden.
+TEST_F(QtViewFixture, HiddenWindowCarriesItsClassAndText) {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (QGuiApplication::platformName() != "xcb" || x11 == nullptr) GTEST_SKIP() << "no X11 display";
+  win.form.SetCaption("17fd6b14-01d9-0485-c2d0-e90816022a7a");
+  QtFormView view(win.form);
+  win.form.SetStayOnTop(false);  // new flags, possibly a new native window
+  EXPECT_FALSE(view.isVisible());
+  xcb_connection_t* c = x11->connection();
+  auto read = [&](xcb_atom_t atom) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(view.winId()), atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+        nullptr);
+    std::string value;
+    if (reply != nullptr) {
+      value.assign(static_cast<const char*>(xcb_get_property_value(reply)),
+                   static_cast<size_t>(xcb_get_property_value_length(reply)));
+      free(reply);
+    }
+    return value;
+  };
+  QCoreApplication::processEvents();
+  EXPECT_EQ(read(XCB_ATOM_WM_CLASS), std::string("VidedaDozavorMain\0TVidedaDozavorMain\0", 37));
+  EXPECT_EQ(read(XCB_ATOM_WM_NAME), "17fd6b14-01d9-0485-c2d0-e90816022a7a");
 }
 
 TEST(QtFonts, WindowsNamesFallBackToInstalledFamilies) {

@@ -20,7 +20,7 @@ namespace vd {
 
 enum class TControlKind {
   Form, Panel, GroupBox, Label, FlatButton, CheckBox, ComboBox, Edit, TrackBar, ProgressBar, Image,
-  PaintBox
+  PaintBox, ButtonGrid
 };
 
 // What a notification is about. Requests ask the view to act once.

@@ -218,7 +218,8 @@ QWidget* CreateControlView(TControl& model, QWidget* parent) {
     case TControlKind::Label:
     case TControlKind::FlatButton:
     case TControlKind::Image:
-    case TControlKind::PaintBox: view = new TPaintedView(model, parent); break;
+    case TControlKind::PaintBox:
+    case TControlKind::ButtonGrid: view = new TPaintedView(model, parent); break;
   }
   CreateChildViews(model, view);
   return view;

@@ -218,6 +218,12 @@ TEST(QtFonts, WindowsNamesFallBackToInstalledFamilies) {
   TestApp();
   for (const char* name : {"MS Shell Dlg 2", "MS Sans Serif", "\xE9\xBB\x91\xE4\xBD\x93", "Arial", ""}) {
     EXPECT_TRUE(QFontDatabase::hasFamily(ResolveFontFamily(name))) << name;
+    // Chinese captions need a Simplified Chinese face among the font's families.
+    bool chinese = false;
+    for (const QString& family : ToQFont(TFont{name}).families()) {
+      chinese = chinese || QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese);
+    }
+    EXPECT_TRUE(chinese) << name;
   }
 }
 

@@ -40,6 +40,7 @@ namespace TextFlags {
 constexpr unsigned Left = 0x0, HCenter = 0x1, Right = 0x2;
 constexpr unsigned Top = 0x0, VCenter = 0x4, Bottom = 0x8;
 constexpr unsigned WordWrap = 0x10;
+constexpr unsigned NoClip = 0x20;  // text longer than the rectangle runs on past it
 constexpr unsigned Centered = HCenter | VCenter;
 }  // namespace TextFlags
 

@@ -8,6 +8,12 @@ void TLabel::SetAlignment(unsigned flags) {
   Invalidate();
 }
 
+void TLabel::SetAutoSize(bool autoSize) {
+  if (autoSize == autoSize_) return;
+  autoSize_ = autoSize;
+  Notify(TChange::Bounds);
+}
+
 void TLabel::Paint(TCanvas& canvas) {
   const TRect all{0, 0, Width(), Height()};
   if (!Transparent()) {
@@ -16,7 +22,7 @@ void TLabel::Paint(TCanvas& canvas) {
   }
   canvas.Font = Font();
   if (!Enabled()) canvas.Font.Color = kClGray;
-  canvas.TextRect(all, Caption(), alignment_);
+  canvas.TextRect(all, Caption(), autoSize_ ? alignment_ | TextFlags::NoClip : alignment_);
 }
 
 }  // namespace vd

@@ -14,6 +14,7 @@
 #include "widgets/CheckBox.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Edit.h"
+#include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/TrackBar.h"
 
@@ -43,6 +44,14 @@ class TPaintedView final : public TQtView<QWidget> {
   }
 
  protected:
+  void SyncOwn(TChange c) override {
+    if (c != TChange::Bounds && c != TChange::Caption && c != TChange::Font) return;
+    if (model_.Kind() != TControlKind::Label || !static_cast<TLabel&>(model_).AutoSize()) return;
+    // An auto-size label grows to its text; the drawing runs on past the model's bounds.
+    const QSize text = TextExtent(model_.Font(), model_.Caption());
+    const TRect& r = model_.Bounds();
+    setGeometry(r.Left, r.Top, std::max(r.Width, text.width()), std::max(r.Height, text.height()));
+  }
   void paintEvent(QPaintEvent*) override {
     TCanvas canvas;
     model_.Paint(canvas);

@@ -1,6 +1,7 @@
 #include "ui/qt/QtGraphics.h"
 
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QHash>
 #include <QPixmap>
 #include <QPixmapCache>
@@ -78,8 +79,11 @@ int QtTextFlags(unsigned flags) {
   q |= (flags & TextFlags::HCenter) ? Qt::AlignHCenter : (flags & TextFlags::Right) ? Qt::AlignRight : Qt::AlignLeft;
   q |= (flags & TextFlags::VCenter) ? Qt::AlignVCenter : (flags & TextFlags::Bottom) ? Qt::AlignBottom : Qt::AlignTop;
   if (flags & TextFlags::WordWrap) q |= Qt::TextWordWrap;
+  if (flags & TextFlags::NoClip) q |= Qt::TextDontClip;
   return q;
 }
+
+}  // namespace
 
 QString DisplayText(const std::string& text) {
   QString s = ToQString(text);
@@ -88,9 +92,15 @@ QString DisplayText(const std::string& text) {
   return s;
 }
 
+namespace {
+
 QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width, r.Height); }
 
 }  // namespace
+
+QSize TextExtent(const TFont& font, const std::string& text) {
+  return QFontMetrics(ToQFont(font)).boundingRect(QRect(), Qt::TextShowMnemonic, DisplayText(text)).size();
+}
 
 void ReplayCommands(QPainter& painter, const std::vector<TDrawCommand>& commands) {
   using TKind = TDrawCommand::TKind;

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QSize>
 #include <QString>
 
 #include <string>
@@ -24,6 +25,11 @@ QString ResolveFontFamily(const std::string& name);
 // The font with fallback families, so Chinese text takes a Simplified
 // Chinese face whatever the first family is.
 QFont ToQFont(const TFont& font);
+
+// A caption as drawn: "\r\n" and "\r" become line breaks.
+QString DisplayText(const std::string& text);
+// The size the text takes in the font, lines and access-key marks considered.
+QSize TextExtent(const TFont& font, const std::string& text);
 
 // Draws the commands in order; coordinates are the painter's.
 void ReplayCommands(QPainter& painter, const std::vector<TDrawCommand>& commands);

@@ -104,6 +104,13 @@ TEST_F(QtViewFixture, ModelChangesShowInTheWidgets) {
   EXPECT_EQ(closeBtn->geometry(), QRect(764, 3, 38, 38));
   EXPECT_EQ(chk->text(), "Normal Mouse Mode");
 
+  QWidget* lblVer = Find(view, "lblVer");
+  ASSERT_NE(lblVer, nullptr);
+  EXPECT_EQ(lblVer->geometry(), QRect(8, 5, 54, 16));
+  win.lblVer.SetCaption("SVer: 3.5.3.1015  HVer: 1806 R701");  // wider than its bounds: the label grows
+  EXPECT_GT(lblVer->width(), 150);
+  EXPECT_EQ(lblVer->pos(), QPoint(8, 5));
+
   win.chkOnlyMouse.SetChecked(true);
   win.chkOnlyMouse.SetCaption("Mode souris normale");
   win.CloseBtn.Hide();

@@ -5,6 +5,7 @@ namespace vd {
 void TImage::SetPictureFile(const std::string& path) {
   if (path == pictureFile_) return;
   pictureFile_ = path;
+  ++generation_;
   Invalidate();
 }
 
@@ -12,6 +13,7 @@ void TImage::ClearPicture() {
   if (pictureFile_.empty() && canvas_.Commands().empty()) return;
   pictureFile_.clear();
   canvas_.Clear();
+  ++generation_;
   Invalidate();
 }
 

@@ -3,6 +3,7 @@
 // that the window draws into (lines drawn with the mouse, fills). Clearing
 // drops both.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -23,6 +24,10 @@ class TImage : public TControl {
   // keeps its pen, brush and pen position between calls.
   void Draw(const std::function<void(TCanvas&)>& draw);
   const TCanvas& Canvas() const { return canvas_; }
+  // Changes when the picture is replaced or dropped: what was drawn before is
+  // gone. Between changes the canvas only grows, so a view may draw just the
+  // commands it has not drawn yet.
+  uint32_t Generation() const { return generation_; }
 
   bool OwnerDrawn() const override { return true; }
   void Paint(TCanvas& canvas) override;
@@ -30,6 +35,7 @@ class TImage : public TControl {
  private:
   std::string pictureFile_;
   TCanvas canvas_;
+  uint32_t generation_ = 0;
 };
 
 }  // namespace vd

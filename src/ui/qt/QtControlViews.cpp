@@ -5,6 +5,7 @@
 #include <QEnterEvent>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPainter>
 #include <QProgressBar>
 #include <QSignalBlocker>
@@ -14,6 +15,7 @@
 #include "widgets/CheckBox.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Edit.h"
+#include "widgets/Image.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/TrackBar.h"
@@ -60,6 +62,43 @@ class TPaintedView final : public TQtView<QWidget> {
   }
   void enterEvent(QEnterEvent*) override { model_.MouseEnter(); }
   void leaveEvent(QEvent*) override { model_.MouseLeave(); }
+};
+
+// An image keeps what it has drawn in a pixmap and adds only the new
+// commands, so a long drawing on the test area stays cheap to repaint.
+class TImageView final : public TQtView<QWidget> {
+ public:
+  TImageView(TImage& model, QWidget* parent) : TQtView(model, parent), image_(model) {
+    setMouseTracking(true);
+    SyncAll();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const auto& commands = image_.Canvas().Commands();
+    if (buffer_.size() != size() || generation_ != image_.Generation() || drawn_ > commands.size()) {
+      buffer_ = QPixmap(size());
+      buffer_.fill(Qt::transparent);
+      TCanvas picture;
+      if (!image_.PictureFile().empty()) picture.DrawPicture({0, 0, width(), height()}, image_.PictureFile());
+      QPainter p(&buffer_);
+      ReplayCommands(p, picture.Commands());
+      generation_ = image_.Generation();
+      drawn_ = 0;
+    }
+    if (drawn_ < commands.size()) {
+      QPainter p(&buffer_);
+      ReplayCommands(p, {commands.begin() + static_cast<std::ptrdiff_t>(drawn_), commands.end()});
+      drawn_ = commands.size();
+    }
+    QPainter(this).drawPixmap(0, 0, buffer_);
+  }
+
+ private:
+  TImage& image_;
+  QPixmap buffer_;
+  uint32_t generation_ = 0;
+  size_t drawn_ = 0;
 };
 
 class TCheckBoxView final : public TQtView<QCheckBox> {
@@ -223,10 +262,10 @@ QWidget* CreateControlView(TControl& model, QWidget* parent) {
     case TControlKind::TrackBar: view = new TTrackBarView(static_cast<TTrackBar&>(model), parent); break;
     case TControlKind::ProgressBar: view = new TProgressBarView(static_cast<TProgressBar&>(model), parent); break;
     case TControlKind::GroupBox: view = new TGroupBoxView(model, parent); break;
+    case TControlKind::Image: view = new TImageView(static_cast<TImage&>(model), parent); break;
     case TControlKind::Panel:
     case TControlKind::Label:
     case TControlKind::FlatButton:
-    case TControlKind::Image:
     case TControlKind::PaintBox:
     case TControlKind::ButtonGrid: view = new TPaintedView(model, parent); break;
   }

@@ -84,26 +84,32 @@ void QtEventLoop::Reschedule() {
 }
 
 void QtEventLoop::FireDue() {
-  // Each timer that is due now fires once, in due order; one that fell behind
-  // fires once and goes on from now, like a message-loop timer.
-  std::vector<std::pair<TimerState, TimerId>> due;
+  // Each timer that is due now fires once, in due order (ties in the order
+  // they were started); one that fell behind fires once and goes on from now,
+  // like a message-loop timer.
+  struct TDue {
+    TimerId id;
+    int64_t dueUs;
+    uint64_t armOrder;
+  };
+  std::vector<TDue> due;
   const int64_t now = NowUs();
   {
     std::lock_guard lock(mutex_);
     for (const auto& [id, t] : timers_) {
-      if (t.armed && t.dueUs <= now) due.emplace_back(TimerState{{}, true, 0, t.dueUs, t.armOrder}, id);
+      if (t.armed && t.dueUs <= now) due.push_back({id, t.dueUs, t.armOrder});
     }
   }
-  std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
-    return a.first.dueUs != b.first.dueUs ? a.first.dueUs < b.first.dueUs : a.first.armOrder < b.first.armOrder;
+  std::sort(due.begin(), due.end(), [](const TDue& a, const TDue& b) {
+    return a.dueUs != b.dueUs ? a.dueUs < b.dueUs : a.armOrder < b.armOrder;
   });
-  for (const auto& [snapshot, id] : due) {
+  for (const TDue& d : due) {
     std::function<void()> fire;
     {
       std::lock_guard lock(mutex_);
-      auto it = timers_.find(id);
+      auto it = timers_.find(d.id);
       // Stopped, destroyed or restarted by an earlier callback of this round.
-      if (it == timers_.end() || !it->second.armed || it->second.armOrder != snapshot.armOrder) continue;
+      if (it == timers_.end() || !it->second.armed || it->second.armOrder != d.armOrder) continue;
       TimerState& t = it->second;
       t.dueUs += t.intervalUs;
       if (t.dueUs <= now) t.dueUs = now + t.intervalUs;

@@ -25,6 +25,7 @@
 #include "widgets/ComboBox.h"
 #include "widgets/Edit.h"
 #include "widgets/FlatButton.h"
+#include "widgets/Image.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
 #include "widgets/TrackBar.h"
@@ -64,6 +65,7 @@ struct PanelWindow {
     edt1.SetMaxLength(1);
     trckbr1.SetBounds(516, 143, 193, 25);
     trckbr1.SetRange(-255, 255);
+    imgDraw.SetBounds(470, 182, 329, 310);
   }
   TForm form;
   TPanel pnlMain{&form, "pnlMain"};
@@ -73,6 +75,7 @@ struct PanelWindow {
   TComboBox ScreenMapping{&pnlMain, "ScreenMapping"};
   TEdit edt1{&pnlMain, "edt1"};
   TTrackBar trckbr1{&pnlMain, "trckbr1"};
+  TImage imgDraw{&pnlMain, "imgDraw"};
 };
 
 struct QtViewFixture : ::testing::Test {
@@ -174,6 +177,29 @@ TEST_F(QtViewFixture, ScreenshotShowsTheModelsDrawing) {
   EXPECT_EQ(shot.pixelColor(400, 470), ToQColor(15454649));             // the panel
   EXPECT_EQ(shot.pixelColor(764 + 19, 3 + 19), ToQColor(6313443));      // the cross at the button's centre
   EXPECT_EQ(shot.pixelColor(764 + 3, 3 + 19), ToQColor(5326797));       // the button's face beside it
+
+  // Drawing on an image adds to what it shows; clearing drops it all.
+  auto line = [](int x, int y, int toX, TColor color) {
+    return [=](TCanvas& c) {
+      c.Pen.Color = color;
+      c.Pen.Width = 3;
+      c.MoveTo(x, y);
+      c.LineTo(toX, y);
+    };
+  };
+  const QPoint first(470 + 50, 182 + 20), second(470 + 50, 182 + 40);
+  win.imgDraw.Draw(line(10, 20, 100, 0xFF0000));
+  QImage drawn = view.grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(first), ToQColor(0xFF0000));
+  win.imgDraw.Draw(line(10, 40, 100, 0x0000FF));
+  drawn = view.grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(first), ToQColor(0xFF0000));
+  EXPECT_EQ(drawn.pixelColor(second), ToQColor(0x0000FF));
+  win.imgDraw.ClearPicture();
+  win.imgDraw.Draw(line(10, 40, 100, 0x00FF00));
+  drawn = view.grab().toImage();
+  EXPECT_EQ(drawn.pixelColor(first), ToQColor(15454649));
+  EXPECT_EQ(drawn.pixelColor(second), ToQColor(0x00FF00));
 }
 
 TEST_F(QtViewFixture, TrayIconIsRefusedWithoutANotificationArea) {

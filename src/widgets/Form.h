@@ -3,6 +3,8 @@
 // client size; Caption is the window text. Showing and hiding run OnShow and
 // OnHide. ShowModal shows the form and keeps the event loop running until
 // ModalResult is set (or the loop is told to quit), then hides it.
+// A form starts hidden and borderless (as every window of the program is),
+// not on top, opaque.
 
 #include <cstdint>
 #include <functional>

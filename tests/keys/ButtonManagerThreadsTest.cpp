@@ -63,16 +63,18 @@ TEST_F(ButtonManagerThreads, KeyEventsFromTheReadThreadRunOnTheMainThreadWithThe
   EXPECT_EQ(input.offMainThread, 0);
 }
 
-// The read thread presses and releases two keys over and over while the main
-// thread runs the repeat: every key still goes down and up in turn, and ends up.
+// The read thread presses and releases two keys over and over, holding them
+// for virtual times on both sides of the first repeat, while the main thread
+// runs the repeat: every key still goes down and up in turn, and ends up.
 TEST_F(ButtonManagerThreads, KeysRacingTheRepeatTimerNeverStick) {
   std::atomic<bool> done{false};
   std::thread reader([&] {
-    for (int i = 0; i < 300; ++i) {
-      for (uint32_t mask : {1u << 0, (1u << 0) | (1u << 9), 1u << 9, 0u}) {
-        manager.KeyStatesChanged(mask);
-        std::this_thread::yield();
-      }
+    const uint32_t masks[] = {1u << 0, (1u << 0) | (1u << 9), 1u << 9, 0u};
+    const uint64_t holdMs[] = {30, 1230, 70, 1480, 990};
+    for (int i = 0; i < 100; ++i) {
+      manager.KeyStatesChanged(masks[i % 4]);
+      const uint64_t until = rig.clock.NowMs() + holdMs[i % 5];
+      while (rig.clock.NowMs() < until) std::this_thread::yield();
     }
     done = true;
   });
@@ -91,7 +93,7 @@ TEST_F(ButtonManagerThreads, KeysRacingTheRepeatTimerNeverStick) {
     presses += !isUp;
   }
   for (const auto& [vk, isDown] : down) EXPECT_FALSE(isDown) << "vk " << int{vk} << " stuck";
-  EXPECT_GE(presses, 600u);
+  EXPECT_GT(presses, 50u);  // the reader's own presses are 50; the rest are repeats
   EXPECT_EQ(input.offMainThread, 0);
 }
 

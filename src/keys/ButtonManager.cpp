@@ -23,15 +23,15 @@ constexpr uint8_t kUsageShift = 0x02;
 constexpr uint8_t kUsageAlt = 0x04;
 
 uint8_t SlotFromUsageModifiers(uint8_t m) {
-  return static_cast<uint8_t>(((m & kUsageCtrl) ? SlotModifier::Ctrl : 0) |
-                              ((m & kUsageShift) ? SlotModifier::Shift : 0) |
-                              ((m & kUsageAlt) ? SlotModifier::Alt : 0));
+  return static_cast<uint8_t>(((m & kUsageCtrl) ? TKeyDefinition::kCtrl : 0) |
+                              ((m & kUsageShift) ? TKeyDefinition::kShift : 0) |
+                              ((m & kUsageAlt) ? TKeyDefinition::kAlt : 0));
 }
 
 uint8_t ShiftStateFromSlot(uint8_t m) {
-  return static_cast<uint8_t>(((m & SlotModifier::Shift) ? ShiftState::Shift : 0) |
-                              ((m & SlotModifier::Alt) ? ShiftState::Alt : 0) |
-                              ((m & SlotModifier::Ctrl) ? ShiftState::Ctrl : 0));
+  return static_cast<uint8_t>(((m & TKeyDefinition::kShift) ? ShiftState::Shift : 0) |
+                              ((m & TKeyDefinition::kAlt) ? ShiftState::Alt : 0) |
+                              ((m & TKeyDefinition::kCtrl) ? ShiftState::Ctrl : 0));
 }
 
 std::string FileNameOf(const std::string& model) { return model + "Def.bin"; }
@@ -69,7 +69,7 @@ void TButtonManager::LoadKeys() {
   const auto bytes = ReadWholeFile(fileName_);
   if (!bytes) return;
   // Only whole slots: a half-written slot would pair a new modifier byte with an old code.
-  const size_t count = std::min(bytes->size(), kTableSize) & ~size_t{1};
+  const size_t count = std::min(bytes->size(), size_t{kKeyTableBytes}) & ~size_t{1};
   std::copy_n(bytes->begin(), count, table_.begin());
 }
 
@@ -77,7 +77,7 @@ void TButtonManager::LoadDefaultKeys() {
   const TKeyModel* model = FindKeyModel(model_);
   if (model == nullptr) return;
   for (size_t slot = 0; slot < model->slotCount; ++slot) {
-    SetKey(slot, model->defaults[slot].modifiers, model->defaults[slot].code);
+    SetKey(slot, model->defaults[slot].Modifiers, model->defaults[slot].Code);
   }
   SaveKeys();
 }
@@ -91,13 +91,13 @@ bool TButtonManager::SaveKeys() {
 }
 
 void TButtonManager::SetKey(size_t slot, uint8_t modifiers, uint8_t code) {
-  if (slot >= kSlotCount) return;
+  if (slot >= kKeyTableSlots) return;
   table_[2 * slot] = modifiers;
   table_[2 * slot + 1] = code;
 }
 
 uint16_t TButtonManager::GetKey(size_t slot) const {
-  if (slot >= kSlotCount) return 0;
+  if (slot >= kKeyTableSlots) return 0;
   return static_cast<uint16_t>(table_[2 * slot] | (table_[2 * slot + 1] << 8));
 }
 
@@ -144,9 +144,9 @@ void TButtonManager::KeyEvent(unsigned keyBit, bool pressed) {
     key = {table_[2 * slot], table_[2 * slot + 1]};
   }
   if (key == TKeyDefinition{}) return;
-  const uint8_t shift = ShiftStateFromSlot(key.modifiers);
+  const uint8_t shift = ShiftStateFromSlot(key.Modifiers);
   if (pressed) {
-    repeatCode_ = key.code;
+    repeatCode_ = key.Code;
     repeatShift_ = shift;
     // Every press re-arms: the new key's first repeat comes a full second after it.
     repeatTimer_.SetInterval(kFirstRepeatMs);
@@ -154,7 +154,7 @@ void TButtonManager::KeyEvent(unsigned keyBit, bool pressed) {
   } else {
     repeatTimer_.SetEnabled(false);
   }
-  SendKeyState(input_, key.code, shift, pressed);
+  SendKeyState(input_, key.Code, shift, pressed);
 }
 
 void TButtonManager::RepeatTimerTick() {

@@ -26,8 +26,6 @@ class System;
 
 class TButtonManager {
  public:
-  static constexpr size_t kSlotCount = 32;
-  static constexpr size_t kTableSize = 2 * kSlotCount;
   static constexpr unsigned kSelfDefineKeyBit = 12;
   static constexpr unsigned kEventKeyBits = 14;  // bits 0..13 produce events
   static constexpr uint32_t kFirstRepeatMs = 1000;
@@ -87,7 +85,7 @@ class TButtonManager {
   uint8_t repeatShift_ = 0;
   std::string model_;
   std::atomic<uint32_t> lastKeyMask_{0};
-  std::array<uint8_t, kTableSize> table_{};
+  std::array<uint8_t, kKeyTableBytes> table_{};
   std::string fileName_;
   // Calls posted by KeyStatesChanged hold this weakly and do nothing once the
   // manager is gone.

@@ -1,15 +1,14 @@
 #pragma once
 // The vocabulary of the tablet keys: the 32 names a key can be given with the
 // key code behind each, the letters of the self-define key, and the modifier
-// keys in the order they are pressed.
-//
-// A key code is one byte: 0 no key (modifiers only), 1 left, 2 right and
-// 4 middle mouse button, 3 nothing, 5 one wheel step up, 6 one wheel step
-// down, 7..254 a Windows virtual-key code, 255 no key.
+// keys in the order they are pressed. Key codes are those of core/TabletValues.h; code 0 sends the modifiers
+// alone.
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "core/TabletValues.h"
 
 namespace vd {
 
@@ -20,17 +19,6 @@ constexpr uint8_t Shift = 0x01;
 constexpr uint8_t Alt = 0x02;
 constexpr uint8_t Ctrl = 0x04;
 }  // namespace ShiftState
-
-namespace KeyCode {
-constexpr uint8_t None = 0;
-constexpr uint8_t MouseLeft = 1;
-constexpr uint8_t MouseRight = 2;
-constexpr uint8_t MouseMiddle = 4;
-constexpr uint8_t WheelUp = 5;
-constexpr uint8_t WheelDown = 6;
-constexpr uint8_t LastMouseCode = 6;  // codes up to here never reach the keyboard
-constexpr uint8_t NoKey = 255;
-}  // namespace KeyCode
 
 namespace VirtualKey {
 constexpr uint8_t Shift = 0x10;    // VK_SHIFT

@@ -5,9 +5,9 @@ namespace vd {
 namespace {
 
 using M = TKeyDefinition;
-constexpr uint8_t kCtrl = SlotModifier::Ctrl;
-constexpr uint8_t kAlt = SlotModifier::Alt;
-constexpr uint8_t kShift = SlotModifier::Shift;
+constexpr uint8_t kCtrl = TKeyDefinition::kCtrl;
+constexpr uint8_t kAlt = TKeyDefinition::kAlt;
+constexpr uint8_t kShift = TKeyDefinition::kShift;
 
 constexpr std::array<TKeyModel, 2> kModels{{
     {

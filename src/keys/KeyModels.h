@@ -7,21 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/TabletValues.h"
+
 namespace vd {
-
-// A key definition's modifier byte (bits 3..7 unused). Not a shift state:
-// Alt and Shift sit the other way round.
-namespace SlotModifier {
-constexpr uint8_t Ctrl = 0x01;
-constexpr uint8_t Alt = 0x02;
-constexpr uint8_t Shift = 0x04;
-}  // namespace SlotModifier
-
-struct TKeyDefinition {
-  uint8_t modifiers = 0;
-  uint8_t code = 0;
-  friend bool operator==(const TKeyDefinition&, const TKeyDefinition&) = default;
-};
 
 struct TKeyModel {
   static constexpr size_t kMaxSlots = 14;

@@ -54,7 +54,7 @@ void SendMouseButton(Input& input, uint16_t code, bool down) {
 void SendKeyState(Input& input, uint16_t code, uint8_t shift, bool down) {
   if (down) SendModifiers(input, ModifierKeys, shift, 0);
   if (code != KeyCode::NoKey) {
-    if (code <= KeyCode::LastMouseCode) {
+    if (code < KeyCode::FirstVirtualKey) {
       SendMouseButton(input, code, down);
     } else {
       SendKey(input, code, down ? 0 : InputFlags::KeyUp);

@@ -18,7 +18,7 @@ namespace F = InputFlags;
 using Bytes = std::vector<uint8_t>;
 
 Bytes Padded(Bytes bytes) {
-  bytes.resize(TButtonManager::kTableSize, 0);
+  bytes.resize(kKeyTableBytes, 0);
   return bytes;
 }
 
@@ -27,7 +27,7 @@ const Bytes kR701Defaults =
             0x00, 0x09, 0x00, 0x06, 0x00, 0x20, 0x01, 0x00, 0x02, 0x00, 0x01, 0x1D, 0x00, 0x02});
 const Bytes kR703Defaults = Padded({0x04, 0x00, 0x02, 0x00, 0x00, 0x20, 0x00, 0x09, 0x01, 0x1D, 0x00, 0x02});
 
-Bytes Table(TButtonManager& m) { return Bytes(m.KeyData(), m.KeyData() + TButtonManager::kTableSize); }
+Bytes Table(TButtonManager& m) { return Bytes(m.KeyData(), m.KeyData() + kKeyTableBytes); }
 
 class ButtonManager : public testing::Test {
  protected:
@@ -196,7 +196,7 @@ TEST_F(ButtonManager, CallsPostedBeforeTheManagerIsGoneDoNothing) {
 
 TEST_F(ButtonManager, SlotsHoldModifiersLowAndTheCodeHigh) {
   auto m = rig.Make("R701");
-  m->SetKey(3, SlotModifier::Ctrl, 0xBB);
+  m->SetKey(3, TKeyDefinition::kCtrl, 0xBB);
   EXPECT_EQ(m->GetKey(3), 0xBB01);
   EXPECT_EQ(m->KeyData()[6], 0x01);
   EXPECT_EQ(m->KeyData()[7], 0xBB);

@@ -60,7 +60,7 @@ TEST(UsKeyboardLayout, EveryPrintableCharacterRoundTrips) {
 
 TEST(UsKeyboardLayout, EveryKeyOfTheKeyTablesHasAScanCode) {
   for (size_t i = 1; i < KeyCodes.size(); ++i) {
-    if (KeyCodes[i] > KeyCode::LastMouseCode) {
+    if (KeyCode::IsVirtualKey(KeyCodes[i])) {
       EXPECT_NE(UsMapVirtualKey(KeyCodes[i], kScan), 0u) << KeyNames[i];
     }
   }

@@ -76,8 +76,8 @@ void TButtonManager::LoadKeys() {
 void TButtonManager::LoadDefaultKeys() {
   const TKeyModel* model = FindKeyModel(model_);
   if (model == nullptr) return;
-  for (size_t slot = 0; slot < model->slotCount; ++slot) {
-    SetKey(slot, model->defaults[slot].Modifiers, model->defaults[slot].Code);
+  for (size_t slot = 0; slot < model->SlotCount; ++slot) {
+    SetKey(slot, model->Defaults[slot].Modifiers, model->Defaults[slot].Code);
   }
   SaveKeys();
 }
@@ -104,8 +104,8 @@ uint16_t TButtonManager::GetKey(size_t slot) const {
 int TButtonManager::FindSlot(unsigned keyBit) const {
   const TKeyModel* model = FindKeyModel(model_);
   if (model == nullptr) return -1;
-  for (size_t slot = 0; slot < model->slotCount; ++slot) {
-    if (model->keyOrder[slot] == keyBit) return static_cast<int>(slot);
+  for (size_t slot = 0; slot < model->SlotCount; ++slot) {
+    if (model->KeyOrder[slot] == keyBit) return static_cast<int>(slot);
   }
   return -1;
 }

@@ -27,8 +27,8 @@ constexpr uint8_t Menu = 0x12;     // VK_MENU (Alt)
 }  // namespace VirtualKey
 
 struct TModifierKey {
-  uint8_t shiftBit;
-  uint8_t vk;
+  uint8_t ShiftBit;
+  uint8_t Vk;
 };
 
 // Press order; releases go the same way (SendKeyState) or backwards (SendKeyStroke).

@@ -13,10 +13,10 @@ namespace vd {
 
 struct TKeyModel {
   static constexpr size_t kMaxSlots = 14;
-  std::string_view name;
-  size_t slotCount;
-  std::array<uint8_t, kMaxSlots> keyOrder;  // slot -> key bit
-  std::array<TKeyDefinition, kMaxSlots> defaults;
+  std::string_view Name;
+  size_t SlotCount;
+  std::array<uint8_t, kMaxSlots> KeyOrder;  // slot -> key bit
+  std::array<TKeyDefinition, kMaxSlots> Defaults;
 };
 
 // The model named exactly name, or null for a model without key slots.

@@ -24,7 +24,7 @@ void SendKey(Input& input, uint16_t vk, uint32_t flags) {
 template <typename Rows>
 void SendModifiers(Input& input, const Rows& rows, uint8_t shift, uint32_t flags) {
   for (const TModifierKey& m : rows) {
-    if (shift & m.shiftBit) SendKey(input, m.vk, flags);
+    if (shift & m.ShiftBit) SendKey(input, m.Vk, flags);
   }
 }
 

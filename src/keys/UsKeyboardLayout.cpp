@@ -7,9 +7,9 @@ namespace vd {
 namespace {
 
 struct TKeyRow {
-  uint8_t scan;
-  char plain;    // typed without Shift; 0 for none
-  char shifted;  // typed with Shift; 0 for none
+  uint8_t Scan;
+  char Plain;    // typed without Shift; 0 for none
+  char Shifted;  // typed with Shift; 0 for none
 };
 
 // Indexed by virtual key. Keys with an extended scan code (the navigation
@@ -107,12 +107,12 @@ constexpr std::array<int16_t, 128> BuildScan() {
     const TKeyRow& row = kRows[vk];
     // Letters are typed lower case without Shift.
     const char plain =
-        (row.plain >= 'A' && row.plain <= 'Z') ? static_cast<char>(row.plain + ('a' - 'A')) : row.plain;
+        (row.Plain >= 'A' && row.Plain <= 'Z') ? static_cast<char>(row.Plain + ('a' - 'A')) : row.Plain;
     if (plain != 0 && scan[static_cast<unsigned char>(plain)] == -1) {
       scan[static_cast<unsigned char>(plain)] = static_cast<int16_t>(vk);
     }
-    if (row.shifted != 0 && scan[static_cast<unsigned char>(row.shifted)] == -1) {
-      scan[static_cast<unsigned char>(row.shifted)] = static_cast<int16_t>(0x100 | vk);
+    if (row.Shifted != 0 && scan[static_cast<unsigned char>(row.Shifted)] == -1) {
+      scan[static_cast<unsigned char>(row.Shifted)] = static_cast<int16_t>(0x100 | vk);
     }
   }
   return scan;
@@ -127,9 +127,9 @@ uint32_t UsMapVirtualKey(uint32_t code, uint32_t mapType) {
   const TKeyRow& row = kRows[code];
   switch (mapType) {
     case MapType::VirtualKeyToScanCode:
-      return row.scan;
+      return row.Scan;
     case MapType::VirtualKeyToChar:
-      return static_cast<unsigned char>(row.plain);
+      return static_cast<unsigned char>(row.Plain);
     default:
       return 0;
   }

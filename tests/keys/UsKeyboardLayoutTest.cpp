@@ -64,7 +64,7 @@ TEST(UsKeyboardLayout, EveryKeyOfTheKeyTablesHasAScanCode) {
       EXPECT_NE(UsMapVirtualKey(KeyCodes[i], kScan), 0u) << KeyNames[i];
     }
   }
-  for (const TModifierKey& m : ModifierKeys) EXPECT_NE(UsMapVirtualKey(m.vk, kScan), 0u);
+  for (const TModifierKey& m : ModifierKeys) EXPECT_NE(UsMapVirtualKey(m.Vk, kScan), 0u);
   // The self-define key's letters: a..z at usages 4..29, digits 1..9, 0 at 30..39.
   EXPECT_EQ(KeyChars.substr(4, 26), "abcdefghijklmnopqrstuvwxyz");
   EXPECT_EQ(KeyChars.substr(30, 10), "1234567890");

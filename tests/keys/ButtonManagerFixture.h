@@ -1,6 +1,7 @@
 #pragma once
 // A button manager on the sim back end with its files in a fresh folder.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 

@@ -21,6 +21,7 @@
 #include "core/SettingsBlock.h"
 #include "device/JvHidDeviceController.h"
 #include "device/JvHidEvents.h"
+#include "keys/ButtonManager.h"
 #include "platform/Platform.h"
 
 namespace vd {
@@ -72,7 +73,8 @@ class TUsbComm {
   void LoadSettings();
   void StoreSettings();
 
-  // The button manager's key-definition file and its 64-byte table.
+  // The button manager's key-definition file and its 64-byte table (null
+  // without the Input port). Main thread.
   void SaveKeyDefinitions();
   uint8_t* KeyDefinitionTable();
 
@@ -115,12 +117,16 @@ class TUsbComm {
   void HandleDeviceChange(TJvHidDeviceController& controller);
   void HandleDeviceData(TJvHidDevice& device, uint8_t reportId, uint8_t* data, uint16_t size);
 
-  // The button manager.
+  // The button manager; none without the Input, EventLoop and System ports.
+  static std::unique_ptr<TButtonManager> MakeButtons(const TPlatform& platform);
   void ButtonsLoadKeys(const std::string& model);
   void ButtonsKeyStatesChanged(uint32_t mask);
   void ButtonsSetSelfDefineKey(uint8_t keyUsage, uint8_t keyModifiers);
 
   const TPlatform platform_;
+  // Made first and freed last: identification during construction loads keys,
+  // and the read thread hands key masks to it until the controller is gone.
+  const std::unique_ptr<TButtonManager> buttons_ = MakeButtons(platform_);
   uint8_t command6Enable_ = 0;
   TConnectChangeEvent onConnectChange_;
   mutable std::mutex penEventMutex_;  // held only to copy the handler

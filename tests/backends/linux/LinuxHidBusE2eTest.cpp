@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "EmulatorProcess.h"
 #include "backends/sim/SimClock.h"
 #include "backends/sim/SimEventLoop.h"
+#include "backends/sim/SimInput.h"
 #include "backends/sim/SimShell.h"
 #include "backends/sim/SimSystem.h"
 #include "device/SimRig.h"
@@ -33,10 +35,13 @@ struct LinuxHidBusE2eTest : ::testing::Test {
   SimEventLoop loop{clock};
   SimShell shell;
   SimSystem system;
+  SimInput input;
   std::unique_ptr<LinuxHidBus> bus;
 
   void SetUp() override {
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    std::filesystem::create_directories(temp.Path("prog"));
+    system.SetFolders(temp.Path("prog"), temp.Path("user"));
     bus = std::make_unique<LinuxHidBus>(loop, LinuxHidBus::TOptions{false, folder});
   }
 
@@ -47,6 +52,7 @@ struct LinuxHidBusE2eTest : ::testing::Test {
     p.hid = bus.get();
     p.shell = &shell;
     p.system = &system;
+    p.input = &input;
     return p;
   }
 
@@ -85,7 +91,7 @@ TEST_F(LinuxHidBusE2eTest, EmulatorIsFoundIdentifiedAndDriven) {
   EXPECT_EQ(sent, (std::vector<std::string>{"08 06 01 00 00 00 00 00", "08 01 56 89 74 23 BC A1"}));
 }
 
-TEST_F(LinuxHidBusE2eTest, PenReportsReachOnPenDataAndKeyReportsDoNot) {
+TEST_F(LinuxHidBusE2eTest, PenReportsReachOnPenDataAndKeyReportsTheButtons) {
   TUsbComm link(Platform());
   TCollector<TBytes> pen;
   std::function<void(uint8_t, uint8_t*, uint16_t)> onPen = [&](uint8_t id, uint8_t* data, uint16_t size) {
@@ -98,12 +104,18 @@ TEST_F(LinuxHidBusE2eTest, PenReportsReachOnPenDataAndKeyReportsDoNot) {
   ASSERT_TRUE(PumpUntil([&] { return link.Connected; }));
   // A key report in between goes to the buttons, not to the pen path.
   emulator->Send("pen 100 200 300");
-  emulator->Send("keys 0x5");
+  emulator->Send("keys 0x2");  // key bit 1 of the R701: space
   emulator->Send("stroke 4095 4095 2047");
   ASSERT_TRUE(pen.Wait(3));
   EXPECT_EQ(pen.Values(), (std::vector<TBytes>{{7, 0xC1, 100, 0, 200, 0, 0x2C, 1},
                                                {7, 0xC1, 0xFF, 0x0F, 0xFF, 0x0F, 0xFF, 0x07},
                                                {7, 0xC0, 0xFF, 0x0F, 0xFF, 0x0F, 0, 0}}));
+  ASSERT_TRUE(PumpUntil([&] { return !input.Events().empty(); }));
+  const auto events = input.Events();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, TInputEvent::Kind::Key);
+  EXPECT_EQ(events[0].vk, 0x20);
+  EXPECT_EQ(events[0].flags, 0u);
 }
 
 TEST_F(LinuxHidBusE2eTest, KilledEmulatorIsAnUnplugAndARestartANewDevice) {

@@ -34,7 +34,8 @@ TScriptLine ParseScriptLine(const std::string& line) {
   }
   using K = TScriptStep::TKind;
   const auto points = [&](size_t count) -> std::optional<std::vector<TStrokePoint>> {
-    if (values.size() != count * 3 && !(count == 0 && !values.empty() && values.size() % 3 == 0)) return std::nullopt;
+    if (values.size() != count * 3 && !(count == 0 && !values.empty() && values.size() % 3 == 0))
+      return std::nullopt;
     std::vector<TStrokePoint> list;
     for (size_t i = 0; i + 2 < values.size(); i += 3) {
       if (values[i] > 4095 || values[i + 1] > 4095 || values[i + 2] > 2047) return std::nullopt;
@@ -44,7 +45,8 @@ TScriptLine ParseScriptLine(const std::string& line) {
     return list;
   };
   const auto one = [&](K kind, uint32_t max) -> TScriptLine {
-    if (values.size() != 1 || values[0] > max) return {std::nullopt, command + " takes one number up to " + std::to_string(max)};
+    if (values.size() != 1 || values[0] > max)
+      return {std::nullopt, command + " takes one number up to " + std::to_string(max)};
     return {TScriptStep{kind, values[0], {}}, {}};
   };
   const auto none = [&](K kind) -> TScriptLine {
@@ -59,8 +61,9 @@ TScriptLine ParseScriptLine(const std::string& line) {
   if (command == "quit") return none(K::Quit);
   if (command == "pen" || command == "stroke") {
     auto list = points(command == "pen" ? 1 : 0);
-    if (!list) return {std::nullopt, command + " takes X Y PRESSURE" + (command == "pen" ? "" : " triples") +
-                                         " (X, Y up to 4095, pressure up to 2047)"};
+    if (!list)
+      return {std::nullopt, command + " takes X Y PRESSURE" + (command == "pen" ? "" : " triples") +
+                                " (X, Y up to 4095, pressure up to 2047)"};
     return {TScriptStep{command == "pen" ? K::Pen : K::Stroke, 0, std::move(*list)}, {}};
   }
   return {std::nullopt, "unknown step: " + command};

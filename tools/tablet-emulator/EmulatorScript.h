@@ -20,7 +20,7 @@ namespace vd {
 
 struct TScriptStep {
   enum class TKind { Wait, Pen, Stroke, Keys, Press, Unplug, Replug, Quit } Kind;
-  uint32_t Value = 0;  // ms, mask or key number
+  uint32_t Value = 0;                // ms, mask or key number
   std::vector<TStrokePoint> Points;  // one for Pen
 };
 

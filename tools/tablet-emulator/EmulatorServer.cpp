@@ -155,17 +155,16 @@ void TEmulatorServer::Accept() {
   }
   TReader& reader = readers_.emplace_back();
   const uint32_t generation = tablet_.Generation();
-  reader.Thread = std::thread([this, fd, interface = hello[5], generation, &reader] {
-    ReadFor(fd, interface, generation, reader);
-  });
+  reader.Thread = std::thread(
+      [this, fd, interface = hello[5], generation, &reader] { ReadFor(fd, interface, generation, reader); });
 }
 
 void TEmulatorServer::ReadFor(int fd, uint8_t interface, uint32_t generation, TReader& reader) {
   uint8_t frame[2 + 64];
   for (;;) {
     size_t count = 0;
-    const auto result =
-        tablet_.Read(generation, interface, frame + 2, sizeof frame - 2, kReaderSliceMs, reader.Cancelled, count);
+    const auto result = tablet_.Read(generation, interface, frame + 2, sizeof frame - 2, kReaderSliceMs,
+                                     reader.Cancelled, count);
     if (result == THidHandle::ReadResult::Report) {
       WriteLE16(frame, static_cast<uint16_t>(count));
       if (!emu::WriteAll(fd, frame, 2 + count)) break;
@@ -191,7 +190,8 @@ bool TEmulatorServer::Serve(int fd, uint8_t interface) {
     case emu::kDescribe: {
       const THidAttributes ids = tablet_.Identity();
       emu::TDescription d{ids.VendorID, ids.ProductID, instance_, {}};
-      for (const TVirtualInterface& i : tablet_.Interfaces()) d.Interfaces.push_back({i.InputReportByteLength, i.Name});
+      for (const TVirtualInterface& i : tablet_.Interfaces())
+        d.Interfaces.push_back({i.InputReportByteLength, i.Name});
       answer = Answer(true, emu::EncodeDescription(d));
       break;
     }

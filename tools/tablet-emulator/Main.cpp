@@ -153,21 +153,31 @@ bool Pause(uint32_t ms) {
 bool RunStep(TVirtualTablet& tablet, const TScriptStep& step) {
   using K = TScriptStep::TKind;
   switch (step.Kind) {
-    case K::Wait: return Pause(step.Value);
+    case K::Wait:
+      return Pause(step.Value);
     case K::Pen: {
       const TStrokePoint& p = step.Points.front();
       tablet.SendPen(p.Pressure > 0 ? 0xC1 : 0xC0, p.X, p.Y, p.Pressure);
       return true;
     }
-    case K::Stroke: tablet.SendStroke(step.Points); return true;
-    case K::Keys: tablet.SendKeys(step.Value); return true;
+    case K::Stroke:
+      tablet.SendStroke(step.Points);
+      return true;
+    case K::Keys:
+      tablet.SendKeys(step.Value);
+      return true;
     case K::Press:
       tablet.SendKeys(uint32_t{1} << step.Value);
       tablet.SendKeys(0);
       return true;
-    case K::Unplug: tablet.Unplug(); return true;
-    case K::Replug: tablet.Plug(); return true;
-    case K::Quit: return false;
+    case K::Unplug:
+      tablet.Unplug();
+      return true;
+    case K::Replug:
+      tablet.Plug();
+      return true;
+    case K::Quit:
+      return false;
   }
   return true;
 }
@@ -230,7 +240,7 @@ int Main(int argc, char** argv) {
   TEmulatorServer emulator(tablet, clock, folder + "/" + options.Name + ".sock", log);
   if (pipe(stopPipe) != 0 || !emulator.Start()) return 1;
   server = &emulator;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = OnSignal;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);

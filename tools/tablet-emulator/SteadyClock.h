@@ -17,7 +17,8 @@ class TSteadyClock final : public Clock {
 
  private:
   int64_t ElapsedUs() const {
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_)
+        .count();
   }
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };

@@ -114,9 +114,9 @@ class EmulatorHandle final : public THidHandle {
 
   const TEmulatorInterface interface_;
   const HidBus::Access access_;
-  std::mutex mutex_;   // the control connection, one request at a time
-  int control_;        // -1 once the emulator has gone
-  int input_ = -1;     // the read thread's own connection, opened by the first Read
+  std::mutex mutex_;  // the control connection, one request at a time
+  int control_;       // -1 once the emulator has gone
+  int input_ = -1;    // the read thread's own connection, opened by the first Read
   const int cancelFd_;
 };
 
@@ -126,7 +126,8 @@ std::vector<TEmulatorInterface> ListEmulators(const std::string& folder) {
   std::vector<std::string> sockets;
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.path().extension() == emu::kSocketSuffix && entry.is_socket(error)) sockets.push_back(entry.path());
+    if (entry.path().extension() == emu::kSocketSuffix && entry.is_socket(error))
+      sockets.push_back(entry.path());
   }
   std::sort(sockets.begin(), sockets.end());
   std::vector<TEmulatorInterface> list;
@@ -142,7 +143,8 @@ std::vector<TEmulatorInterface> ListEmulators(const std::string& folder) {
       std::snprintf(ids, sizeof ids, "vid_%04x&pid_%04x&", unsigned{description->VendorID},
                     unsigned{description->ProductID});
       char instance[24];
-      std::snprintf(instance, sizeof instance, "&%llx", static_cast<unsigned long long>(description->Instance));
+      std::snprintf(instance, sizeof instance, "&%llx",
+                    static_cast<unsigned long long>(description->Instance));
       TEmulatorInterface item;
       item.Info.Path = "\\\\?\\hid#" + std::string(ids) + description->Interfaces[i].Name + "#emu&" + name +
                        instance + "#{4d1e55b2-f16f-11cf-88cb-001111000030}";

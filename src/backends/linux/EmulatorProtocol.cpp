@@ -21,7 +21,8 @@ void PutLE16(std::vector<uint8_t>& out, uint16_t value) {
 
 uint32_t ElapsedMs(std::chrono::steady_clock::time_point since) {
   return static_cast<uint32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since).count());
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+          .count());
 }
 
 }  // namespace
@@ -80,8 +81,8 @@ int Connect(const std::string& socketPath, uint8_t role, uint8_t interface) {
   do {
     rc = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
   } while (rc != 0 && errno == EINTR);
-  const uint8_t hello[kHelloSize] = {uint8_t(kMagic[0]), uint8_t(kMagic[1]), uint8_t(kMagic[2]),
-                                     uint8_t(kMagic[3]), role, interface};
+  const uint8_t hello[kHelloSize] = {
+      uint8_t(kMagic[0]), uint8_t(kMagic[1]), uint8_t(kMagic[2]), uint8_t(kMagic[3]), role, interface};
   if (rc != 0 || !WriteAll(fd, hello, sizeof hello)) {
     close(fd);
     return -1;

@@ -55,8 +55,8 @@ std::optional<THidDescriptorInfo> ParseReportDescriptor(const uint8_t* data, siz
   bool sawIdless = false;
   uint32_t usage = 0;
   bool usageHasPage = false;
-  std::map<TReportKey, uint64_t> bits;          // bits of each report so far
-  std::map<uint8_t, size_t> ownerOfId;          // report id -> collection index
+  std::map<TReportKey, uint64_t> bits;  // bits of each report so far
+  std::map<uint8_t, size_t> ownerOfId;  // report id -> collection index
 
   size_t pos = 0;
   while (pos < size) {
@@ -78,7 +78,9 @@ std::optional<THidDescriptorInfo> ParseReportDescriptor(const uint8_t* data, siz
 
     if (type == kGlobal) {
       switch (tag) {
-        case kUsagePage: globals.UsagePage = static_cast<uint16_t>(u); break;
+        case kUsagePage:
+          globals.UsagePage = static_cast<uint16_t>(u);
+          break;
         case kReportSize:
           if (u > kMaxReportSize) return std::nullopt;
           globals.ReportSize = u;

@@ -30,7 +30,7 @@ struct THidDescriptorInfo {
 };
 
 inline constexpr size_t kMaxReportDescriptorSize = 4096;  // HID_MAX_DESCRIPTOR_SIZE
-inline constexpr size_t kMaxReportBytes = 16383;          // a report id byte more fills the kernel's 16 KiB buffer
+inline constexpr size_t kMaxReportBytes = 16383;  // a report id byte more fills the kernel's 16 KiB buffer
 
 std::optional<THidDescriptorInfo> ParseReportDescriptor(const uint8_t* data, size_t size);
 

@@ -44,7 +44,10 @@ class HidrawHandle final : public THidHandle {
 
   std::optional<std::u16string> IndexedString(uint8_t index, size_t maxUnits) override {
     const THidrawFacts& f = interface_.Facts;
-    const std::string* text = index == 1 ? &f.Manufacturer : index == 2 ? &f.Product : index == 3 ? &f.Serial : nullptr;
+    const std::string* text = index == 1   ? &f.Manufacturer
+                              : index == 2 ? &f.Product
+                              : index == 3 ? &f.Serial
+                                           : nullptr;
     if (text == nullptr || text->empty() || !Present()) return std::nullopt;
     std::u16string wide = Utf8ToUtf16(*text);
     if (wide.size() > maxUnits) wide.resize(maxUnits);
@@ -65,7 +68,8 @@ class HidrawHandle final : public THidHandle {
     if (fd_ < 0) return ReadResult::Failed;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       pollfd fds[2] = {{cancelFd_, POLLIN, 0}, {fd_, POLLIN, 0}};
       const int ready = poll(fds, 2, static_cast<int>(std::max<int64_t>(0, left.count())));
       if (ready < 0 && errno == EINTR) continue;
@@ -85,7 +89,8 @@ class HidrawHandle final : public THidHandle {
         return ReadResult::Report;
       }
       const auto& ids = interface_.Caps.InputReportIds;
-      if (n == 0 || std::find(ids.begin(), ids.end(), report_[0]) == ids.end()) continue;  // another collection's
+      if (n == 0 || std::find(ids.begin(), ids.end(), report_[0]) == ids.end())
+        continue;  // another collection's
       count = std::min(length, static_cast<size_t>(n));
       std::memcpy(buffer, report_, count);
       return ReadResult::Report;
@@ -94,13 +99,14 @@ class HidrawHandle final : public THidHandle {
 
   void CancelRead() override {
     const uint64_t one = 1;
-    if (cancelFd_ >= 0) [[maybe_unused]] ssize_t n = write(cancelFd_, &one, sizeof one);
+    if (cancelFd_ >= 0) [[maybe_unused]]
+      ssize_t n = write(cancelFd_, &one, sizeof one);
   }
 
  private:
   // The node of this attachment still exists.
   bool Present() const {
-    struct stat st{};
+    struct stat st {};
     return stat(interface_.Facts.DevNode.c_str(), &st) == 0;
   }
 
@@ -129,10 +135,12 @@ std::vector<THidrawInterface> InterfacesOfNode(const THidrawFacts& facts) {
     char piece[64];
     int n = std::snprintf(piece, sizeof piece, "vid_%04x&pid_%04x", unsigned{facts.VendorID},
                           unsigned{facts.ProductID});
-    if (facts.Interface) n += std::snprintf(piece + n, sizeof piece - n, "&mi_%02x", unsigned(*facts.Interface & 0xFF));
+    if (facts.Interface)
+      n += std::snprintf(piece + n, sizeof piece - n, "&mi_%02x", unsigned(*facts.Interface & 0xFF));
     if (collections > 1) std::snprintf(piece + n, sizeof piece - n, "&col%02u", unsigned(c + 1));
     THidrawInterface item;
-    item.Info.Path = "\\\\?\\hid#" + std::string(piece) + "#" + facts.SysName + "#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+    item.Info.Path =
+        "\\\\?\\hid#" + std::string(piece) + "#" + facts.SysName + "#{4d1e55b2-f16f-11cf-88cb-001111000030}";
     // The low byte numbers the collection; the rest is this attachment's.
     item.Info.DeviceInstance = (facts.Attachment << 8) | c;
     item.Facts = facts;
@@ -149,7 +157,7 @@ std::unique_ptr<THidHandle> OpenHidraw(const THidrawInterface& interface, HidBus
     fd = open(interface.Facts.DevNode.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return nullptr;
   } else {
-    struct stat st{};
+    struct stat st {};
     if (stat(interface.Facts.DevNode.c_str(), &st) != 0) return nullptr;
   }
   const int cancelFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);

@@ -16,15 +16,15 @@ namespace vd {
 
 // What the system tells about one hidraw node (from udev and sysfs).
 struct THidrawFacts {
-  std::string DevNode;            // /dev/hidrawN
-  std::string SysName;            // hidrawN
-  std::optional<int> Interface;   // the USB interface number; none off USB
+  std::string DevNode;           // /dev/hidrawN
+  std::string SysName;           // hidrawN
+  std::optional<int> Interface;  // the USB interface number; none off USB
   uint16_t VendorID = 0;
   uint16_t ProductID = 0;
-  uint16_t VersionNumber = 0;     // the USB device's bcdDevice; 0 off USB
+  uint16_t VersionNumber = 0;                 // the USB device's bcdDevice; 0 off USB
   std::string Manufacturer, Product, Serial;  // string descriptors 1, 2 and 3, UTF-8
   std::vector<uint8_t> ReportDescriptor;
-  uint64_t Attachment = 0;        // differs for each plug-in of the node
+  uint64_t Attachment = 0;  // differs for each plug-in of the node
 };
 
 // One listed interface: a collection of a node.

@@ -37,7 +37,7 @@ uint64_t AttachmentOf(udev_device& node, const std::string& devNode) {
   uint64_t stamp = 0;
   if (const char* initialised = udev_device_get_property_value(&node, "USEC_INITIALIZED"))
     stamp = std::strtoull(initialised, nullptr, 10);
-  struct stat st{};
+  struct stat st {};
   if (stat(devNode.c_str(), &st) == 0) {
     if (stamp == 0) stamp = uint64_t(st.st_ctim.tv_sec) * 1'000'000'000u + uint64_t(st.st_ctim.tv_nsec);
     stamp = stamp * 1'000'003u ^ uint64_t(st.st_rdev);

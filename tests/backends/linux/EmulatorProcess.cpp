@@ -1,11 +1,11 @@
 #include "EmulatorProcess.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,7 +23,8 @@ std::string TEmulatorProcess::Program() {
 TEmulatorProcess::TEmulatorProcess(std::string folder, std::string name, std::string log,
                                    std::vector<std::string> options)
     : log_(std::move(log)) {
-  std::vector<std::string> args = {Program(), "--folder", folder, "--name", name, "--log", log_, "--script", "-"};
+  std::vector<std::string> args = {Program(), "--folder", folder,     "--name", name,
+                                   "--log",   log_,       "--script", "-"};
   args.insert(args.end(), options.begin(), options.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());

@@ -10,7 +10,9 @@ namespace {
 
 using TBytes = std::vector<uint8_t>;
 
-std::optional<THidDescriptorInfo> Parse(const TBytes& bytes) { return ParseReportDescriptor(bytes.data(), bytes.size()); }
+std::optional<THidDescriptorInfo> Parse(const TBytes& bytes) {
+  return ParseReportDescriptor(bytes.data(), bytes.size());
+}
 
 TEST(HidDescriptor, TabletVendorInterface) {
   const auto info = Parse(kTabletVendorDescriptor);
@@ -133,14 +135,19 @@ TEST(HidrawNode, ListsOneInterfaceForEachTopLevelCollection) {
     std::vector<std::string> paths;
     std::vector<uint16_t> inputLengths;
   } cases[] = {
-      {"vendor interface of the tablet", TabletNode(2, kTabletVendorDescriptor),
+      {"vendor interface of the tablet",
+       TabletNode(2, kTabletVendorDescriptor),
        {"\\\\?\\hid#vid_08f2&pid_6811&mi_02&col01#hidraw3" + guid,
         "\\\\?\\hid#vid_08f2&pid_6811&mi_02&col02#hidraw3" + guid},
        {8, 64}},
-      {"one collection has no col piece", TabletNode(0, kIdlessDescriptor),
-       {"\\\\?\\hid#vid_08f2&pid_6811&mi_00#hidraw3" + guid}, {6}},
-      {"off USB there is no interface number", TabletNode(std::nullopt, kIdlessDescriptor),
-       {"\\\\?\\hid#vid_08f2&pid_6811#hidraw3" + guid}, {6}},
+      {"one collection has no col piece",
+       TabletNode(0, kIdlessDescriptor),
+       {"\\\\?\\hid#vid_08f2&pid_6811&mi_00#hidraw3" + guid},
+       {6}},
+      {"off USB there is no interface number",
+       TabletNode(std::nullopt, kIdlessDescriptor),
+       {"\\\\?\\hid#vid_08f2&pid_6811#hidraw3" + guid},
+       {6}},
       {"a node whose descriptor can't be parsed is not listed", TabletNode(2, {0xA1, 0x01}), {}, {}},
   };
   for (const Case& c : cases) {

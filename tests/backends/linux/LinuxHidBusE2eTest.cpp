@@ -81,7 +81,8 @@ TEST_F(LinuxHidBusE2eTest, EmulatorIsFoundIdentifiedAndDriven) {
   ASSERT_TRUE(PumpUntil([&] { return link.Connected; }));
   EXPECT_EQ(link.FirmwareVersion, "0A1F");
   EXPECT_EQ(link.ModelName, "R703");
-  EXPECT_NE(link.Device()->PnPInfo().DevicePath.find("vid_08f2&pid_6811&mi_02&col01#emu&one&"), std::string::npos);
+  EXPECT_NE(link.Device()->PnPInfo().DevicePath.find("vid_08f2&pid_6811&mi_02&col01#emu&one&"),
+            std::string::npos);
   EXPECT_EQ(link.Device()->Caps().InputReportByteLength, 8);
   EXPECT_EQ(link.ReadIndexedString(2), "Pen Tablet [R703]");
 

@@ -48,7 +48,7 @@ TEST(LinuxSingleInstance, SecondHolderIsRefusedUntilTheFirstIsKilled) {
   char acquired = 0;
   ASSERT_EQ(read(ready[0], &acquired, 1), 1);
   EXPECT_EQ(acquired, 1);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(temp.Path(kName).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
@@ -73,7 +73,7 @@ TEST(RuntimeFolder, XdgFolderOrAPrivateFallbackUnderTmp) {
   TRuntimeVariable unset(nullptr);
   const std::string fallback = "/tmp/videda-dozavor-" + std::to_string(geteuid());
   ASSERT_EQ(RuntimeFolder(), fallback);
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(lstat(fallback.c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0700u);

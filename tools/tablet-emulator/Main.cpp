@@ -29,7 +29,8 @@ constexpr const char* kHelp =
     "Emulates the USB pen tablet (vendor 08f2, product 6811) on a Unix socket, where\n"
     "the program's HID bus finds it like a plugged-in tablet.\n"
     "\n"
-    "  --name NAME        socket name (default: tablet); the socket is NAME.sock in\n"
+    "  --name NAME        socket name: letters, digits, _ and - (default: tablet); the\n"
+    "                     socket is NAME.sock in\n"
     "                     $XDG_RUNTIME_DIR/tablet-emulators (or the private folder\n"
     "                     /tmp/videda-dozavor-UID/tablet-emulators)\n"
     "  --folder DIR       put the socket in DIR instead\n"
@@ -97,7 +98,15 @@ bool ParseOptions(int argc, char** argv, TOptions& o) {
       return false;
     }
     const std::string value = argv[++i];
-    if (arg == "--name" && !value.empty() && value.find('/') == std::string::npos) {
+    if (arg == "--name") {
+      const bool plain =
+          !value.empty() &&
+          value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
+              std::string::npos;
+      if (!plain) {
+        std::fprintf(stderr, "tablet-emulator: --name takes letters, digits, '_' and '-'\n");
+        return false;
+      }
       o.Name = value;
     } else if (arg == "--folder") {
       o.Folder = value;

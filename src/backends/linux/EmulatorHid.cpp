@@ -11,11 +11,20 @@
 #include <mutex>
 
 #include "backends/linux/EmulatorProtocol.h"
+#include "backends/linux/HidPath.h"
 #include "core/ByteOrder.h"
 
 namespace vd {
 
 namespace {
+
+// Names from an emulator go into a path: letters, digits, '&', '_' and '-' only.
+bool SafePiece(const std::string& piece) {
+  return std::all_of(piece.begin(), piece.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '&' ||
+           c == '_' || c == '-';
+  });
+}
 
 // The description of the emulator behind a control connection.
 std::optional<emu::TDescription> Describe(int fd) {
@@ -138,16 +147,16 @@ std::vector<TEmulatorInterface> ListEmulators(const std::string& folder) {
     close(fd);
     if (!description) continue;
     const std::string name = std::filesystem::path(socket).stem();
+    if (!SafePiece(name)) continue;
     for (size_t i = 0; i < description->Interfaces.size() && i < 0x100; ++i) {
-      char ids[40];
-      std::snprintf(ids, sizeof ids, "vid_%04x&pid_%04x&", unsigned{description->VendorID},
-                    unsigned{description->ProductID});
+      const std::string& piece = description->Interfaces[i].Name;
+      if (!SafePiece(piece)) continue;
       char instance[24];
       std::snprintf(instance, sizeof instance, "&%llx",
                     static_cast<unsigned long long>(description->Instance));
       TEmulatorInterface item;
-      item.Info.Path = "\\\\?\\hid#" + std::string(ids) + description->Interfaces[i].Name + "#emu&" + name +
-                       instance + "#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+      item.Info.Path =
+          HidPath(description->VendorID, description->ProductID, piece, "emu&" + name + instance);
       item.Info.DeviceInstance = (description->Instance << 8) | i;
       item.Socket = socket;
       item.Interface = static_cast<uint8_t>(i);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backends/linux/HidPath.h"
 #include "core/Unicode.h"
 
 namespace vd {
@@ -132,15 +133,18 @@ std::vector<THidrawInterface> InterfacesOfNode(const THidrawFacts& facts) {
   std::vector<THidrawInterface> list;
   const size_t collections = info->Collections.size();
   for (size_t c = 0; c < collections; ++c) {
-    char piece[64];
-    int n = std::snprintf(piece, sizeof piece, "vid_%04x&pid_%04x", unsigned{facts.VendorID},
-                          unsigned{facts.ProductID});
-    if (facts.Interface)
-      n += std::snprintf(piece + n, sizeof piece - n, "&mi_%02x", unsigned(*facts.Interface & 0xFF));
-    if (collections > 1) std::snprintf(piece + n, sizeof piece - n, "&col%02u", unsigned(c + 1));
+    std::string piece;
+    char part[16];
+    if (facts.Interface) {
+      std::snprintf(part, sizeof part, "mi_%02x", unsigned(*facts.Interface & 0xFF));
+      piece = part;
+    }
+    if (collections > 1) {
+      std::snprintf(part, sizeof part, "col%02u", unsigned(c + 1));
+      piece += (piece.empty() ? "" : "&") + std::string(part);
+    }
     THidrawInterface item;
-    item.Info.Path =
-        "\\\\?\\hid#" + std::string(piece) + "#" + facts.SysName + "#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+    item.Info.Path = HidPath(facts.VendorID, facts.ProductID, piece, facts.SysName);
     // The low byte numbers the collection; the rest is this attachment's.
     item.Info.DeviceInstance = (facts.Attachment << 8) | c;
     item.Facts = facts;

@@ -46,6 +46,14 @@ class TRecordingLink final : public TSettingsLink {
 };
 
 using TPage = TVirtualTabletMemory::TPage;
+constexpr uint32_t kPrimary = TSettingsMemory::kPrimary;
+constexpr uint32_t kFirst = TSettingsMemory::kFirstBackup;
+constexpr uint32_t kSecond = TSettingsMemory::kSecondBackup;
+// Two sets of the link's values, and those a blank tablet gives.
+constexpr TTabletSettings kOld{0x04, 0x03, -200, 2};
+constexpr TTabletSettings kNew{0x1E, 0x05, 37, 1};
+constexpr TTabletSettings kUnsetValues{0xFF, 0xFF, -1, 0xFF};
+
 enum class TSum { Valid, Blank, Wrong };
 
 // A stored block with the given header and values, reserved bytes 0xFF.
@@ -62,9 +70,6 @@ inline TPage ErasedPage() { return StoredPage(0xFFFF, {0xFF, 0xFF, -1, 0xFF}, TS
 
 // One tablet, link and settings memory; tests made of tables build one per case.
 struct TMemoryRig {
-  static constexpr uint32_t kPrimary = TSettingsMemory::kPrimary;
-  static constexpr uint32_t kFirst = TSettingsMemory::kFirstBackup;
-  static constexpr uint32_t kSecond = TSettingsMemory::kSecondBackup;
   uint64_t ElapsedMs() const { return clock.NowMs(); }
 
   // The memory calls as letters: D detect, R read, E erase, W write; a failed call in lower case.

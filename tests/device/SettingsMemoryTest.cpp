@@ -7,13 +7,6 @@
 namespace vd {
 namespace {
 
-constexpr auto kPrimary = TMemoryRig::kPrimary;
-constexpr auto kFirst = TMemoryRig::kFirst;
-constexpr auto kSecond = TMemoryRig::kSecond;
-
-const TTabletSettings kOld{0x04, 0x03, -200, 2};
-const TTabletSettings kNew{0x1E, 0x05, 37, 1};
-const TTabletSettings kUnsetValues{0xFF, 0xFF, -1, 0xFF};
 const TTabletSettings kDefaults{29, 1, 0, 0xFF};
 
 TEST(SettingsMemory, LoadTakesCheckedOrRepairedCopy) {

@@ -8,8 +8,6 @@
 namespace vd {
 namespace {
 
-const TTabletSettings kOld{0x04, 0x03, -200, 2};
-
 TEST(SettingsMemoryWait, AsksAboutOnceASecondForAtMostAboutTenSeconds) {
   struct Case {
     const char* name;
@@ -82,7 +80,7 @@ TEST(SettingsMemoryWait, AccessAskedForDuringTheWaitRunsAfterTheCurrentOne) {
   // write, and the queued load reads back what was stored.
   EXPECT_EQ(rig.Trace(), "DREWWW" "DR" "DR");
   const TTabletSettings stored{0x04, 0x03, -200, 3};
-  for (uint32_t address : {TMemoryRig::kPrimary, TMemoryRig::kFirst, TMemoryRig::kSecond}) {
+  for (uint32_t address : {kPrimary, kFirst, kSecond}) {
     EXPECT_EQ(rig.tablet.Page(address), StoredPage(1300, stored));
   }
   EXPECT_EQ(rig.link.Settings, stored);

@@ -30,7 +30,14 @@ struct TSettingsBlock {
   static constexpr uint16_t kDefaultHeader = 1550;  // bytes 6, 14
   static constexpr uint16_t kUnsetHeader = 0xFFFF;
   static constexpr uint16_t kMinHeader = 1000, kMaxHeader = 2300;
-  enum Offset : size_t { Header = 0, KeyUsage = 2, KeyModifiers = 3, PressureTrim = 4, Rotation = 6, Checksum = 62 };
+  enum Offset : size_t {
+    Header = 0,
+    KeyUsage = 2,
+    KeyModifiers = 3,
+    PressureTrim = 4,
+    Rotation = 6,
+    Checksum = 62
+  };
 
   std::array<uint8_t, kSize> Bytes{};
 

@@ -122,7 +122,8 @@ void TSettingsMemory::RecoverBlankBlock() {
   if (firstSum == primarySum) return;
   if (!ReadCopy(kSecondBackup, second)) return;
   const unsigned secondSum = second.SumAll();
-  if (secondSum != primarySum && firstSum == secondSum && firstSum != TSettingsBlock::kErasedSum) block_ = first;
+  if (secondSum != primarySum && firstSum == secondSum && firstSum != TSettingsBlock::kErasedSum)
+    block_ = first;
 }
 
 bool TSettingsMemory::RepairSettingsBlock() {

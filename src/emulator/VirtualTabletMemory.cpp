@@ -39,7 +39,8 @@ uint32_t TVirtualTabletMemory::DetectDevice(uint32_t window) {
 uint32_t TVirtualTabletMemory::ReadBuffer(uint32_t address, uint8_t* buffer, uint32_t length, uint32_t) {
   std::lock_guard lock(mutex_);
   const auto page = pages_.find(address);
-  const bool ok = powered_ && page != pages_.end() && length == page->second.size() && !failRead_.count(address);
+  const bool ok =
+      powered_ && page != pages_.end() && length == page->second.size() && !failRead_.count(address);
   if (ok) {
     std::copy(page->second.begin(), page->second.end(), buffer);
   } else {
@@ -48,7 +49,8 @@ uint32_t TVirtualTabletMemory::ReadBuffer(uint32_t address, uint8_t* buffer, uin
   return Log(TOp::Read, address, ok, ok ? successResult_ : failureResult_);
 }
 
-uint32_t TVirtualTabletMemory::WriteBuffer(uint32_t address, const uint8_t* buffer, uint32_t length, uint32_t) {
+uint32_t TVirtualTabletMemory::WriteBuffer(uint32_t address, const uint8_t* buffer, uint32_t length,
+                                           uint32_t) {
   std::lock_guard lock(mutex_);
   const auto page = pages_.find(address);
   bool ok = powered_ && page != pages_.end() && length == page->second.size() && !failWrite_.count(address);
@@ -135,9 +137,10 @@ void TVirtualTabletMemory::CutPowerAfter(unsigned steps, size_t tornBytes) {
   powerCut_ = TPowerCut{steps, std::min(tornBytes, TPage{}.size())};
 }
 
-void TVirtualTabletMemory::RestorePower() {
+void TVirtualTabletMemory::SetPowered(bool on) {
   std::lock_guard lock(mutex_);
-  powered_ = true;
+  if (powered_ == on) return;
+  powered_ = on;
   powerCut_.reset();
   detectCalls_ = 0;
 }

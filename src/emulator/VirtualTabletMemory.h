@@ -47,7 +47,7 @@ class TVirtualTabletMemory final : public DeviceMemory {
   TPage Page(uint32_t address) const;
 
   // DetectDevice reports ready from its calls-th call on (1: at once);
-  // empty: never. Counted again from zero after RestorePower.
+  // empty: never.
   void SetReadyAfter(std::optional<unsigned> calls);
   // The raw results the library gives; a test picks values that pass only
   // the right rule (say ready = 0x100, failure = 0x200).
@@ -61,7 +61,9 @@ class TVirtualTabletMemory final : public DeviceMemory {
   // tornBytes > 0 it goes during the write after them instead, once that
   // write has programmed its first tornBytes. Unpowered, every call fails.
   void CutPowerAfter(unsigned steps, size_t tornBytes = 0);
-  void RestorePower();
+  // Power comes with the tablet's attachment; on again, the library counts
+  // its DetectDevice calls from zero and a pending cut is forgotten.
+  void SetPowered(bool on);
   void ClearFaults();
   bool Powered() const;
 
@@ -74,7 +76,7 @@ class TVirtualTabletMemory final : public DeviceMemory {
     size_t tornBytes;
   };
   uint32_t Log(TOp op, uint32_t address, bool succeeded, uint32_t result);  // with mutex_ held
-  void CountStep();                                                          // with mutex_ held
+  void CountStep();                                                         // with mutex_ held
 
   mutable std::mutex mutex_;
   std::map<uint32_t, TPage> pages_;

@@ -11,8 +11,8 @@ namespace {
 struct TFault {
   const char* name;
   std::function<void(TVirtualTabletMemory&)> inject;
-  const char* writes;           // the write sequence as it ran (see TMemoryRig::Trace)
-  TMemoryOutcome blankLoad;     // loading a blank tablet, whose repair writes every copy
+  const char* writes;        // the write sequence as it ran (see TMemoryRig::Trace)
+  TMemoryOutcome blankLoad;  // loading a blank tablet, whose repair writes every copy
 };
 
 const TFault kFaults[] = {
@@ -91,7 +91,7 @@ TEST(SettingsMemoryFaults, WhatTheNextLoadFindsAfterAPowerCut) {
     rig.tablet.CutPowerAfter(c.steps, c.tornBytes);
     ASSERT_EQ(rig.memory.StoreSettings(), TMemoryOutcome::WriteFailed);
 
-    rig.tablet.RestorePower();
+    rig.tablet.SetPowered(true);
     rig.tablet.ClearCalls();
     rig.link.Settings = kOld;
     ASSERT_EQ(rig.memory.LoadSettings(), TMemoryOutcome::Loaded);

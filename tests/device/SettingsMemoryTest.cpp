@@ -19,6 +19,7 @@ TEST(SettingsMemory, LoadTakesCheckedOrRepairedCopy) {
     bool rewritten;
     uint64_t elapsedMs;  // 1000 waiting, 100 per extra read, 400 for a rewrite
   } cases[] = {
+      // clang-format off
       {"blank tablet", ErasedPage(), ErasedPage(), ErasedPage(), {}, TMemoryOutcome::Loaded, StoredPage(1550, kUnsetValues), true, 1400},
       {"valid primary, any header", StoredPage(0, kOld), ErasedPage(), ErasedPage(), {}, TMemoryOutcome::Loaded, StoredPage(0, kOld),
        false, 1000},
@@ -52,6 +53,7 @@ TEST(SettingsMemory, LoadTakesCheckedOrRepairedCopy) {
        TMemoryOutcome::Loaded, StoredPage(1300, kNew), true, 1400},
       {"nothing readable", StoredPage(1300, kNew), StoredPage(1300, kNew), StoredPage(1300, kNew), {kPrimary, kFirst, kSecond},
        TMemoryOutcome::ReadFailed, StoredPage(1300, kNew), false, 1200},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -76,7 +78,8 @@ TEST(SettingsMemory, LoadTakesCheckedOrRepairedCopy) {
       EXPECT_EQ(rig.link.Settings, expected.Settings());
       EXPECT_EQ(rig.link.Kept, expected.Settings());
       ASSERT_EQ(rig.link.Sent.size(), 1u);
-      EXPECT_EQ(rig.link.Sent[0], (TRecordingLink::TSent{expected.Settings(), {c.expected[0], c.expected[1]}}));
+      EXPECT_EQ(rig.link.Sent[0],
+                (TRecordingLink::TSent{expected.Settings(), {c.expected[0], c.expected[1]}}));
       EXPECT_EQ(rig.link.Events, "keep send ");
     } else {
       EXPECT_EQ(rig.link.Settings, before);
@@ -124,7 +127,8 @@ TEST(SettingsMemory, StoreWritesEveryCopyOnlyWhenAValueDiffers) {
     EXPECT_EQ(rig.memory.StoreSettings(), c.written ? TMemoryOutcome::Stored : TMemoryOutcome::Unchanged);
     EXPECT_EQ(rig.Trace(), c.written ? "DREWWW" : "DR");
     EXPECT_EQ(rig.ElapsedMs(), c.written ? 1400u : 1000u);
-    for (uint32_t address : {kPrimary, kFirst, kSecond}) EXPECT_EQ(rig.tablet.Page(address), StoredPage(1300, c.link));
+    for (uint32_t address : {kPrimary, kFirst, kSecond})
+      EXPECT_EQ(rig.tablet.Page(address), StoredPage(1300, c.link));
     // The settings command goes out either way, with the header just read (1300 = 0x0514).
     ASSERT_EQ(rig.link.Sent.size(), 1u);
     EXPECT_EQ(rig.link.Sent[0], (TRecordingLink::TSent{c.link, {0x05, 0x14}}));

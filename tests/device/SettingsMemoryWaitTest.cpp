@@ -23,7 +23,8 @@ TEST(SettingsMemoryWait, AsksAboutOnceASecondForAtMostAboutTenSeconds) {
       {"ready at the tenth call", true, 10, 0, TMemoryOutcome::Loaded, 10, 10000},
       {"ready too late", true, 11, 0, TMemoryOutcome::NotReady, 11, 11000},
       {"never ready", true, std::nullopt, 0, TMemoryOutcome::NotReady, 11, 11000},
-      {"never ready across the tick wrap", true, std::nullopt, 0xFFFFF000u, TMemoryOutcome::NotReady, 11, 11000},
+      {"never ready across the tick wrap", true, std::nullopt, 0xFFFFF000u, TMemoryOutcome::NotReady, 11,
+       11000},
       {"ready across the tick wrap", true, 2, 0xFFFFFC18u, TMemoryOutcome::Loaded, 2, 2000},
       {"no tablet", false, 1, 0, TMemoryOutcome::NoDevice, 0, 0},
   };
@@ -78,13 +79,13 @@ TEST(SettingsMemoryWait, AccessAskedForDuringTheWaitRunsAfterTheCurrentOne) {
   EXPECT_EQ(nested, std::vector<TMemoryOutcome>(3, TMemoryOutcome::Queued));
   // The first store already saw rotation 3; the queued store finds nothing to
   // write, and the queued load reads back what was stored.
-  EXPECT_EQ(rig.Trace(), "DREWWW" "DR" "DR");
+  EXPECT_EQ(rig.Trace(), "DREWWW" + std::string("DR") + "DR");
   const TTabletSettings stored{0x04, 0x03, -200, 3};
   for (uint32_t address : {kPrimary, kFirst, kSecond}) {
     EXPECT_EQ(rig.tablet.Page(address), StoredPage(1300, stored));
   }
   EXPECT_EQ(rig.link.Settings, stored);
-  EXPECT_EQ(rig.link.Events, "send keep " "send keep " "keep send ");
+  EXPECT_EQ(rig.link.Events, "send keep " + std::string("send keep ") + "keep send ");
 
   // Nothing stays queued: the next request runs at once.
   rig.tablet.ClearCalls();

@@ -112,7 +112,7 @@ TEST(VirtualTabletMemory, PowerCutStopsEverythingUntilRestored) {
     TPage page{};
     EXPECT_EQ(m.DetectDevice(0), 0u);
     EXPECT_FALSE(Read(m, kPrimary, page));
-    m.RestorePower();
+    m.SetPowered(true);
     EXPECT_NE(m.DetectDevice(0), 0u);
     EXPECT_TRUE(Read(m, kPrimary, page));
   }

@@ -24,18 +24,42 @@ TMemoryOutcome TSettingsMemory::StoreSettings() { return Request(TAccess::Store)
 
 TMemoryOutcome TSettingsMemory::Request(TAccess access) {
   if (busy_) {
+    if (access == TAccess::Store && running_ == TAccess::Load) askedDuringLoad_ = link_.CurrentSettings();
     if (std::find(queued_.begin(), queued_.end(), access) == queued_.end()) queued_.push_back(access);
     return TMemoryOutcome::Queued;
   }
   busy_ = true;
-  const TMemoryOutcome outcome = access == TAccess::Load ? Load() : Store();
+  const TMemoryOutcome outcome = Run(access);
   while (!queued_.empty()) {
     const TAccess next = queued_.front();
     queued_.pop_front();
-    next == TAccess::Load ? Load() : Store();
+    Run(next);
   }
   busy_ = false;
   return outcome;
+}
+
+TMemoryOutcome TSettingsMemory::Run(TAccess access) {
+  running_ = access;
+  if (access == TAccess::Load) {
+    loadBase_ = link_.CurrentSettings();
+    return Load();
+  }
+  if (askedDuringLoad_) {
+    // Per value: the user's if it changed while the load waited, else the link's now.
+    const TTabletSettings& base = loadBase_;
+    const TTabletSettings& asked = *askedDuringLoad_;
+    const TTabletSettings now = link_.CurrentSettings();
+    const auto pick = [](auto baseValue, auto askedValue, auto nowValue) {
+      return askedValue != baseValue ? askedValue : nowValue;
+    };
+    link_.TakeSettings({pick(base.KeyUsage, asked.KeyUsage, now.KeyUsage),
+                        pick(base.KeyModifiers, asked.KeyModifiers, now.KeyModifiers),
+                        pick(base.PressureTrim, asked.PressureTrim, now.PressureTrim),
+                        pick(base.Rotation, asked.Rotation, now.Rotation)});
+    askedDuringLoad_.reset();
+  }
+  return Store();
 }
 
 TMemoryOutcome TSettingsMemory::Load() {

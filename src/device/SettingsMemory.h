@@ -9,9 +9,14 @@
 // the same thread: the two never share the block half-way. Requests already
 // queued are not queued twice (a queued access reads the link's fields and
 // the tablet only when it runs, so one run serves them all).
+//
+// A load overwrites the link's values with the stored ones. A store asked for
+// while a load waits is the user's newer word: the values changed since that
+// load began are put back before the queued store runs.
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 #include "core/SettingsBlock.h"
 #include "platform/Clock.h"
@@ -70,6 +75,7 @@ class TSettingsMemory {
   static constexpr int kWriteSteps = 4;
 
   TMemoryOutcome Request(TAccess access);
+  TMemoryOutcome Run(TAccess access);
   TMemoryOutcome Load();
   TMemoryOutcome Store();
 
@@ -90,7 +96,10 @@ class TSettingsMemory {
   // The primary's checksum was found wrong during this read.
   bool backupUsed_ = false;
   bool busy_ = false;
+  TAccess running_ = TAccess::Load;
   std::deque<TAccess> queued_;
+  TTabletSettings loadBase_;                        // the link's values when the running load began
+  std::optional<TTabletSettings> askedDuringLoad_;  // the link's values when a store was asked for
 };
 
 }  // namespace vd

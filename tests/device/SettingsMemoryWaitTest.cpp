@@ -93,5 +93,27 @@ TEST(SettingsMemoryWait, AccessAskedForDuringTheWaitRunsAfterTheCurrentOne) {
   EXPECT_EQ(rig.Trace(), "DR");
 }
 
+// The load that identification starts would overwrite a rotation the user
+// sets while it waits; the store asked for with it puts that value back and
+// takes every other value from the tablet.
+TEST(SettingsMemoryWait, StoreAskedForDuringALoadKeepsWhatTheUserChanged) {
+  TMemoryRig rig;
+  rig.tablet.SetAllPages(StoredPage(1300, kOld));
+  rig.link.Settings = {29, 1, 0, 0};
+  rig.loop.Post([&] {
+    rig.link.Settings.Rotation = 3;
+    EXPECT_EQ(rig.memory.StoreSettings(), TMemoryOutcome::Queued);
+  });
+
+  EXPECT_EQ(rig.memory.LoadSettings(), TMemoryOutcome::Loaded);
+  const TTabletSettings merged{kOld.KeyUsage, kOld.KeyModifiers, kOld.PressureTrim, 3};
+  EXPECT_EQ(rig.Trace(), "DR" + std::string("DREWWW"));
+  EXPECT_EQ(rig.link.Settings, merged);
+  const std::vector<TRecordingLink::TSent> sent{{kOld, {0x05, 0x14}}, {merged, {0x05, 0x14}}};
+  EXPECT_EQ(rig.link.Sent, sent);
+  for (uint32_t address : {kPrimary, kFirst, kSecond})
+    EXPECT_EQ(rig.tablet.Page(address), StoredPage(1300, merged));
+}
+
 }  // namespace
 }  // namespace vd

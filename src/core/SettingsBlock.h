@@ -15,13 +15,29 @@
 
 namespace vd {
 
+// The values of the block the tablet link keeps in its own fields (bytes 2..6).
+struct TTabletSettings {
+  uint8_t KeyUsage = 0;
+  uint8_t KeyModifiers = 0;
+  int16_t PressureTrim = 0;
+  uint8_t Rotation = 0;
+  friend bool operator==(const TTabletSettings&, const TTabletSettings&) = default;
+};
+
 struct TSettingsBlock {
   static constexpr size_t kSize = 64;
   static constexpr size_t kChecksummed = 62;
   static constexpr uint16_t kDefaultHeader = 1550;  // bytes 6, 14
   static constexpr uint16_t kUnsetHeader = 0xFFFF;
   static constexpr uint16_t kMinHeader = 1000, kMaxHeader = 2300;
-  enum Offset : size_t { Header = 0, KeyUsage = 2, KeyModifiers = 3, PressureTrim = 4, Rotation = 6, Checksum = 62 };
+  enum Offset : size_t {
+    Header = 0,
+    KeyUsage = 2,
+    KeyModifiers = 3,
+    PressureTrim = 4,
+    Rotation = 6,
+    Checksum = 62
+  };
 
   std::array<uint8_t, kSize> Bytes{};
 
@@ -48,6 +64,21 @@ struct TSettingsBlock {
     return sum;
   }
   static constexpr unsigned kErasedSum = 64 * 0xFF;
+
+  TTabletSettings Settings() const {
+    return {Bytes[KeyUsage], Bytes[KeyModifiers], PressureTrimValue(), Bytes[Rotation]};
+  }
+  // Puts s into bytes 2..6; true when any of those bytes changed.
+  bool PutSettings(const TTabletSettings& s) {
+    std::array<uint8_t, 5> next{s.KeyUsage, s.KeyModifiers, 0, 0, s.Rotation};
+    WriteBE16(&next[2], static_cast<uint16_t>(s.PressureTrim));
+    bool changed = false;
+    for (size_t i = 0; i < next.size(); ++i) {
+      changed |= Bytes[KeyUsage + i] != next[i];
+      Bytes[KeyUsage + i] = next[i];
+    }
+    return changed;
+  }
 };
 
 }  // namespace vd

@@ -21,6 +21,7 @@
 #include "core/SettingsBlock.h"
 #include "device/JvHidDeviceController.h"
 #include "device/JvHidEvents.h"
+#include "device/SettingsMemory.h"
 #include "keys/ButtonManager.h"
 #include "platform/Platform.h"
 
@@ -69,7 +70,8 @@ class TUsbComm {
   // so the tablet is not adopted again.
   void ReleaseDevice();
 
-  // The settings block in the tablet's memory.
+  // The settings block in the tablet's memory; without a DeviceMemory port
+  // they do nothing. An access asked for while another waits runs after it.
   void LoadSettings();
   void StoreSettings();
 
@@ -96,10 +98,6 @@ class TUsbComm {
   std::string FirmwareVersion;
   std::string ModelName = "R700";
 
-  // ---- The settings block being worked on.
-  TSettingsBlock SettingsBlock;
-  bool BackupUsed = false;  // the primary's checksum was found wrong
-  uint32_t MemoryAccessResult = 0;
   std::array<uint8_t, 4> SavedSettings{};  // KeyUsage, KeyModifiers, PressureTrim high, low
 
  private:
@@ -123,10 +121,28 @@ class TUsbComm {
   void ButtonsKeyStatesChanged(uint32_t mask);
   void ButtonsSetSelfDefineKey(uint8_t keyUsage, uint8_t keyModifiers);
 
+  // What the settings memory reads and sets of this link: its public fields.
+  class TSettingsFields final : public TSettingsLink {
+   public:
+    explicit TSettingsFields(TUsbComm& link) : link_(link) {}
+    bool HoldsDevice() const override;
+    uint32_t MemoryWindow() const override;
+    TTabletSettings CurrentSettings() const override;
+    void TakeSettings(const TTabletSettings& settings) override;
+    void TakeSettingsHeader(uint8_t byte0, uint8_t byte1) override;
+    void KeepSettings() override;
+    void SendSettings() override;
+
+   private:
+    TUsbComm& link_;
+  };
+
   const TPlatform platform_;
   // Made first and freed last: identification during construction loads keys,
   // and the read thread hands key masks to it until the controller is gone.
   const std::unique_ptr<TButtonManager> buttons_ = MakeButtons(platform_);
+  TSettingsFields settingsFields_{*this};
+  std::unique_ptr<TSettingsMemory> settingsMemory_;  // made before a tablet can be identified
   uint8_t command6Enable_ = 0;
   TConnectChangeEvent onConnectChange_;
   mutable std::mutex penEventMutex_;  // held only to copy the handler

@@ -79,6 +79,7 @@ void TVirtualTablet::SetPlugged(bool plugged) {
     }
     listener = plugListener_;
   }
+  memory_.SetPowered(plugged);
   changed_.notify_all();
   if (listener) listener();
 }

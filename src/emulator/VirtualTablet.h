@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "emulator/InputReports.h"
+#include "emulator/VirtualTabletMemory.h"
 #include "platform/Clock.h"
 #include "platform/HidBus.h"
 
@@ -93,6 +94,9 @@ class TVirtualTablet {
   size_t PendingReports() const { return PendingReports(vendorInterface_); }
   size_t PendingReports(size_t interface) const;
 
+  // ---- Its settings memory, powered while the tablet is plugged in.
+  TVirtualTabletMemory& Memory() { return memory_; }
+
   // ---- What the tablet received.
   std::vector<TFeatureRecord> FeatureLog() const;
   void ClearFeatureLog();
@@ -144,6 +148,7 @@ class TVirtualTablet {
   unsigned stringReads_ = 0;
   std::vector<std::deque<std::vector<uint8_t>>> input_;
   std::vector<TFeatureRecord> featureLog_;
+  TVirtualTabletMemory memory_;
 };
 
 }  // namespace vd

@@ -29,8 +29,9 @@ std::vector<uint8_t> Answer(bool done, const std::vector<uint8_t>& payload = {})
 
 }  // namespace
 
-TEmulatorServer::TEmulatorServer(TVirtualTablet& tablet, Clock& clock, std::string socketPath, std::FILE* log)
-    : tablet_(tablet), clock_(clock), socketPath_(std::move(socketPath)), log_(log) {}
+TEmulatorServer::TEmulatorServer(TVirtualTablet& tablet, TVirtualTabletMemory& memory, Clock& clock,
+                                 std::string socketPath, std::FILE* log)
+    : tablet_(tablet), memory_(memory), clock_(clock), socketPath_(std::move(socketPath)), log_(log) {}
 
 TEmulatorServer::~TEmulatorServer() {
   tablet_.SetPlugListener({});
@@ -226,10 +227,43 @@ bool TEmulatorServer::Serve(int fd, uint8_t interface) {
       answer = Answer(done);
       break;
     }
+    case emu::kMemDetect:
+    case emu::kMemRead:
+    case emu::kMemWrite:
+    case emu::kMemErase:
+      answer = ServeMemory(head[0], payload);
+      break;
     default:
       answer = Answer(false);
   }
   return emu::WriteAll(fd, answer.data(), answer.size());
+}
+
+std::vector<uint8_t> TEmulatorServer::ServeMemory(uint8_t op, const std::vector<uint8_t>& payload) {
+  const auto arg = [&](size_t i) { return ReadLE32(&payload[4 * i]); };
+  std::vector<uint8_t> out;
+  switch (op) {
+    case emu::kMemDetect:
+      if (payload.size() != 4) return Answer(false);
+      emu::PutLE32(out, memory_.DetectDevice(arg(0)));
+      break;
+    case emu::kMemRead: {
+      if (payload.size() != 12 || arg(1) > emu::kMaxMemoryBytes) return Answer(false);
+      std::vector<uint8_t> bytes(arg(1));
+      emu::PutLE32(out, memory_.ReadBuffer(arg(0), bytes.data(), arg(1), arg(2)));
+      out.insert(out.end(), bytes.begin(), bytes.end());
+      break;
+    }
+    case emu::kMemWrite:
+      if (payload.size() < 8 || payload.size() - 8 > emu::kMaxMemoryBytes) return Answer(false);
+      emu::PutLE32(out, memory_.WriteBuffer(arg(0), payload.data() + 8,
+                                            static_cast<uint32_t>(payload.size() - 8), arg(1)));
+      break;
+    default:  // kMemErase
+      if (payload.size() != 8) return Answer(false);
+      emu::PutLE32(out, memory_.EraseBlock(arg(0), arg(1)));
+  }
+  return Answer(true, out);
 }
 
 }  // namespace vd

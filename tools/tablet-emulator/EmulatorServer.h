@@ -15,13 +15,15 @@
 #include <vector>
 
 #include "emulator/VirtualTablet.h"
+#include "emulator/VirtualTabletMemory.h"
 
 namespace vd {
 
 class TEmulatorServer {
  public:
   // log: where each feature report is written as "<ms> <hex bytes>".
-  TEmulatorServer(TVirtualTablet& tablet, Clock& clock, std::string socketPath, std::FILE* log);
+  TEmulatorServer(TVirtualTablet& tablet, TVirtualTabletMemory& memory, Clock& clock, std::string socketPath,
+                  std::FILE* log);
   ~TEmulatorServer();
   TEmulatorServer(const TEmulatorServer&) = delete;
   TEmulatorServer& operator=(const TEmulatorServer&) = delete;
@@ -48,7 +50,11 @@ class TEmulatorServer {
   void ReapReaders(bool all);
   void Wake();
 
+  // The settings memory's calls; payload as in the protocol.
+  std::vector<uint8_t> ServeMemory(uint8_t op, const std::vector<uint8_t>& payload);
+
   TVirtualTablet& tablet_;
+  TVirtualTabletMemory& memory_;
   Clock& clock_;
   const std::string socketPath_;
   std::FILE* log_;

@@ -27,7 +27,9 @@ namespace {
 constexpr const char* kHelp =
     "Usage: tablet-emulator [options]\n"
     "Emulates the USB pen tablet (vendor 08f2, product 6811) on a Unix socket, where\n"
-    "the program's HID bus finds it like a plugged-in tablet.\n"
+    "the program's HID bus finds it like a plugged-in tablet. Its settings memory\n"
+    "(blank at the start, kept across unplug and replug) answers the program's\n"
+    "memory calls over the same socket.\n"
     "\n"
     "  --name NAME        socket name: letters, digits, _ and - (default: tablet); the\n"
     "                     socket is NAME.sock in\n"
@@ -246,7 +248,8 @@ int Main(int argc, char** argv) {
   TVirtualTablet tablet(clock);
   tablet.SetVersionNumber(options.Firmware);
   tablet.SetString(2, Utf8ToUtf16(options.Product));
-  TEmulatorServer emulator(tablet, clock, folder + "/" + options.Name + ".sock", log);
+  TVirtualTabletMemory memory;
+  TEmulatorServer emulator(tablet, memory, clock, folder + "/" + options.Name + ".sock", log);
   if (pipe(stopPipe) != 0 || !emulator.Start()) return 1;
   server = &emulator;
   struct sigaction action {};

@@ -20,6 +20,7 @@
 //   kFeature    payload = the report, id first
 //   kMemDetect  payload = window (4) -> result (4)
 //   kMemRead    payload = address, length, reserved (4+4+4) -> result (4), bytes
+//               (length up to kMaxMemoryBytes, for reads and writes)
 //   kMemWrite   payload = address, reserved (4+4), bytes -> result (4)
 //   kMemErase   payload = first, last (4+4) -> result (4)
 // kInput: the emulator sends every input report of the interface as
@@ -44,6 +45,7 @@ inline constexpr size_t kHelloSize = 6;
 inline constexpr size_t kMaxPayload = 0xFFFF;
 inline constexpr const char* kSocketSuffix = ".sock";
 inline constexpr uint32_t kAnswerTimeoutMs = 2000;
+inline constexpr uint32_t kMaxMemoryBytes = 4096;  // per read or write of the settings memory
 
 enum TOp : uint8_t {
   kDescribe = 1,

@@ -1,5 +1,7 @@
 #include "backends/linux/LinuxHidBus.h"
 
+#include "backends/linux/LinuxDeviceMemory.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -37,12 +39,14 @@ struct LinuxHidBusE2eTest : ::testing::Test {
   SimSystem system;
   SimInput input;
   std::unique_ptr<LinuxHidBus> bus;
+  std::unique_ptr<LinuxDeviceMemory> memory;
 
   void SetUp() override {
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     std::filesystem::create_directories(temp.Path("prog"));
     system.SetFolders(temp.Path("prog"), temp.Path("user"));
     bus = std::make_unique<LinuxHidBus>(loop, LinuxHidBus::TOptions{false, folder});
+    memory = std::make_unique<LinuxDeviceMemory>(LinuxDeviceMemory::TOptions{folder, {}});
   }
 
   TPlatform Platform() {
@@ -53,6 +57,7 @@ struct LinuxHidBusE2eTest : ::testing::Test {
     p.shell = &shell;
     p.system = &system;
     p.input = &input;
+    p.memory = memory.get();
     return p;
   }
 
@@ -89,7 +94,10 @@ TEST_F(LinuxHidBusE2eTest, EmulatorIsFoundIdentifiedAndDriven) {
   link.SetMapRect(0x123, 0x456, 0x789, 0xABC);
   std::vector<std::string> sent;
   for (const std::string& line : emulator->LogLines()) sent.push_back(BytesOf(line));
-  EXPECT_EQ(sent, (std::vector<std::string>{"08 06 01 00 00 00 00 00", "08 01 56 89 74 23 BC A1"}));
+  // The new tablet's blank memory gives the default settings (command 4),
+  // then the R703 gets command 6, then the rectangle.
+  EXPECT_EQ(sent, (std::vector<std::string>{"08 04 FF FF FF FF 06 0E", "08 06 01 00 00 00 00 00",
+                                            "08 01 56 89 74 23 BC A1"}));
 }
 
 TEST_F(LinuxHidBusE2eTest, PenReportsReachOnPenDataAndKeyReportsTheButtons) {
@@ -141,6 +149,26 @@ TEST_F(LinuxHidBusE2eTest, KilledEmulatorIsAnUnplugAndARestartANewDevice) {
   ASSERT_TRUE(PumpUntil([&] { return link.Connected; }));
   EXPECT_NE(link.Device()->PnPInfo().DeviceInstance, second);
   EXPECT_EQ(emulator->Kill(SIGTERM), 0);
+}
+
+TEST_F(LinuxHidBusE2eTest, SettingsMemoryIsTheEmulatorsAndOutlivesItsReplug) {
+  auto emulator = Start("memory");
+  {
+    TUsbComm link(Platform());
+    ASSERT_TRUE(PumpUntil([&] { return link.Connected; }));
+    link.Rotation = 2;
+    link.PressureTrim = -7;
+    link.StoreSettings();
+  }
+  emulator->Send("unplug");
+  emulator->Send("replug");
+  TUsbComm link(Platform());
+  ASSERT_TRUE(PumpUntil([&] { return link.Connected; }));
+  EXPECT_EQ(link.Rotation, 2);
+  EXPECT_EQ(link.PressureTrim, -7);
+  // Without an emulator the memory never gets ready.
+  emulator->Kill(SIGKILL);
+  EXPECT_EQ(memory->DetectDevice(0), 0u);
 }
 
 TEST_F(LinuxHidBusE2eTest, SecondEmulatorOnTheSameNameIsRefusedAndTheFirstServesOn) {

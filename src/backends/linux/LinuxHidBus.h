@@ -9,6 +9,12 @@
 // by SIGKILL), and posts code 7 to the event loop. A thread keeps the
 // EventLoop port free of file-descriptor watching, so every loop (the manual
 // one of the tests, Qt's) serves the bus unchanged.
+//
+// hidraw and libudev directly, not hidapi: the bus needs the report
+// descriptor's top-level collections (for "&colMM" paths, per-collection
+// report lengths and reads) and the USB interface number and bcdDevice, all
+// of which come from sysfs anyway; what is left (open, one ioctl, poll and
+// read) is a few lines, and a second library would add nothing but a layer.
 
 #include <functional>
 #include <map>

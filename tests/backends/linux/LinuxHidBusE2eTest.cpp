@@ -101,13 +101,14 @@ TEST_F(LinuxHidBusE2eTest, EmulatorIsFoundIdentifiedAndDriven) {
 }
 
 TEST_F(LinuxHidBusE2eTest, PenReportsReachOnPenDataAndKeyReportsTheButtons) {
-  TUsbComm link(Platform());
+  // Made before the link, whose read thread calls them until it is gone.
   TCollector<TBytes> pen;
   std::function<void(uint8_t, uint8_t*, uint16_t)> onPen = [&](uint8_t id, uint8_t* data, uint16_t size) {
     TBytes report{id};
     report.insert(report.end(), data, data + size);
     pen.Add(report);
   };
+  TUsbComm link(Platform());
   link.SetOnPenData(TUsbComm::TPenDataEvent::Calling(&onPen));
   auto emulator = Start("pen");
   ASSERT_TRUE(PumpUntil([&] { return link.Connected; }));

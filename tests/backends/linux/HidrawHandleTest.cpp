@@ -62,8 +62,12 @@ TEST_F(HidrawHandleTest, ReadsKeepTheirCollectionsReportsAndPutAZeroIdBeforeIdle
       {"col01 drops col02's report 9", &kTabletVendorDescriptor, 0, {9, 1, 2}, R::TimedOut, {}},
       {"col02 takes report 9", &kTabletVendorDescriptor, 1, {9, 1, 2}, R::Report, {9, 1, 2}},
       {"id-less data gets id 0", &kIdlessDescriptor, 0, {1, 2, 3, 4, 5}, R::Report, {0, 1, 2, 3, 4, 5}},
-      {"a long report is cut to the buffer", &kIdlessDescriptor, 0, TBytes(20, 0xAA), R::Report,
-       TBytes(8, 0xAA)},
+      {"a long report is cut to the buffer",
+       &kIdlessDescriptor,
+       0,
+       TBytes(20, 0xAA),
+       R::Report,
+       {0, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}},
   };
   for (const Case& c : cases) {
     auto handle = OpenHidraw(Collection(*c.descriptor, c.collection), HidBus::Access::ReadWrite);

@@ -105,8 +105,8 @@ struct TPenPacket {
 
 inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 inline const uint8_t* SlotAt(const uint8_t* block, uint32_t index) {
@@ -116,8 +116,8 @@ inline const uint8_t* SlotAt(const uint8_t* block, uint32_t index) {
 // The packet in ring slot index (0..63) of a mapped block.
 inline TPenPacket ReadPacket(const uint8_t* block, uint32_t index) {
   const uint8_t* s = SlotAt(block, index);
-  return {s[kSlotStatus],         ReadU16(s + kSlotX),        ReadU16(s + kSlotY),
-          ReadU16(s + kSlotPressure), ReadU32(s + kSlotTime), ReadU32(s + kSlotSequence)};
+  return {s[kSlotStatus],         ReadU16(s + kSlotX),       ReadU16(s + kSlotY), ReadU16(s + kSlotPressure),
+          ReadU32(s + kSlotTime), ReadU32(s + kSlotSequence)};
 }
 
 }  // namespace vd::pen

@@ -15,7 +15,9 @@ namespace {
 using namespace pen;
 
 uint8_t* Slot(uint8_t* block, uint32_t index) { return block + kRingOffset + index * kSlotSize; }
-uint8_t* Row(uint8_t* block, int32_t index) { return block + kTableOffset + static_cast<size_t>(index) * kRowSize; }
+uint8_t* Row(uint8_t* block, int32_t index) {
+  return block + kTableOffset + static_cast<size_t>(index) * kRowSize;
+}
 
 // Clients may write the block; an index out of the ring starts it over.
 uint32_t RingIndex(const uint8_t* field) {
@@ -242,7 +244,8 @@ void TMapFile::AddClient(WindowHandle window, ProcessId process) {
 void TMapFile::RemoveClientLocked(WindowHandle window) {
   const int32_t i = IndexOfClientLocked(window);
   if (i < 0) return;
-  if (i != clientCount_ - 1) clients_[static_cast<size_t>(i)] = clients_[static_cast<size_t>(clientCount_ - 1)];
+  if (i != clientCount_ - 1)
+    clients_[static_cast<size_t>(i)] = clients_[static_cast<size_t>(clientCount_ - 1)];
   --clientCount_;
 }
 
@@ -298,7 +301,8 @@ void TMapFile::LoadClientTable() {
       clientCount_ = static_cast<int32_t>(count);
       for (int32_t i = 0; i < clientCount_; ++i) {
         const uint8_t* row = Row(block_, i);
-        clients_[static_cast<size_t>(i)] = {ReadLE32(row + kRowWindow), ReadLE32(row + kRowProcess), row[kRowFlag]};
+        clients_[static_cast<size_t>(i)] = {ReadLE32(row + kRowWindow), ReadLE32(row + kRowProcess),
+                                            row[kRowFlag]};
       }
     }
     shell_.MessageBeep(0);

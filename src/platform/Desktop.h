@@ -40,9 +40,9 @@ constexpr uint32_t User = 1024;           // WM_USER
 }  // namespace WindowMessages
 
 namespace WinEvents {
-constexpr uint32_t Foreground = 3;     // EVENT_SYSTEM_FOREGROUND
-constexpr uint32_t CaptureStart = 8;   // EVENT_SYSTEM_CAPTURESTART
-constexpr uint32_t MinimizeEnd = 23;   // EVENT_SYSTEM_MINIMIZEEND
+constexpr uint32_t Foreground = 3;    // EVENT_SYSTEM_FOREGROUND
+constexpr uint32_t CaptureStart = 8;  // EVENT_SYSTEM_CAPTURESTART
+constexpr uint32_t MinimizeEnd = 23;  // EVENT_SYSTEM_MINIMIZEEND
 }  // namespace WinEvents
 
 class Desktop {
@@ -60,7 +60,8 @@ class Desktop {
   virtual uint32_t RegisterWindowMessageA(const std::string& name) = 0;
   // SendNotifyMessageA to a window of another process: queued, never waits
   // for the receiver. False when the window does not exist.
-  virtual bool SendNotifyMessageA(WindowHandle window, uint32_t message, uint32_t wParam, uint32_t lParam) = 0;
+  virtual bool SendNotifyMessageA(WindowHandle window, uint32_t message, uint32_t wParam,
+                                  uint32_t lParam) = 0;
   virtual bool PostMessageA(WindowHandle window, uint32_t message, uint32_t wParam, uint32_t lParam) = 0;
   // The top-level window with exactly this class name and text; 0 when none.
   virtual WindowHandle FindWindowA(const std::string& className, const std::string& text) = 0;

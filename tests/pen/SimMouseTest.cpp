@@ -53,7 +53,8 @@ TEST(SimMouse, ButtonEdgesBecomeMouseFlags) {
       {0xC0, 0x07, 0x0054}, {0xF1, 0xC0, 0x0002},  // bits 4..7 are not buttons
   };
   for (const TCase& c : cases) {
-    EXPECT_EQ(TSimMouse::ButtonEventFlags(c.now, c.before), c.flags) << std::hex << int{c.now} << " " << int{c.before};
+    EXPECT_EQ(TSimMouse::ButtonEventFlags(c.now, c.before), c.flags)
+        << std::hex << int{c.now} << " " << int{c.before};
   }
 }
 

@@ -26,7 +26,8 @@ namespace layouts {
 inline const TLayout kOne{{{0, 0, 1920, 1080}, true}};
 inline const TLayout kPrimaryLeft{{{0, 0, 1920, 1080}, true}, {{1920, 0, 1920, 1080}, false}};
 inline const TLayout kPrimaryRight{{{-1920, 0, 1920, 1080}, false}, {{0, 0, 1920, 1080}, true}};
-inline const TLayout kThree{{{0, 0, 1920, 1080}, true}, {{1920, 0, 1920, 1080}, false}, {{3840, 0, 1920, 1080}, false}};
+inline const TLayout kThree{
+    {{0, 0, 1920, 1080}, true}, {{1920, 0, 1920, 1080}, false}, {{3840, 0, 1920, 1080}, false}};
 // A smaller monitor left of the primary.
 inline const TLayout kSmallLeft{{{0, 0, 1920, 1080}, true}, {{-1280, 0, 1280, 1024}, false}};
 }  // namespace layouts

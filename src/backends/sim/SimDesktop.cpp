@@ -70,7 +70,8 @@ WindowHandle SimDesktop::CreateMessageWindow(const std::string& className, const
 
 void SimDesktop::DestroyMessageWindow(WindowHandle window) { DestroyWindow(window); }
 
-WindowHandle SimDesktop::CreateWindow(ProcessId pid, TScreenRect bounds, std::string className, std::string text) {
+WindowHandle SimDesktop::CreateWindow(ProcessId pid, TScreenRect bounds, std::string className,
+                                      std::string text) {
   std::lock_guard lock(mutex_);
   const WindowHandle handle = nextWindow_++;
   windows_[handle] = {pid, bounds, std::move(className), std::move(text), nullptr, nextZ_++};
@@ -181,7 +182,8 @@ void SimDesktop::SetMonitors(std::vector<TMonitorInfo> monitors) {
   {
     std::lock_guard lock(mutex_);
     monitors_ = std::move(monitors);
-    if (!monitors_.empty() && std::none_of(monitors_.begin(), monitors_.end(), [](auto& m) { return m.Primary; })) {
+    if (!monitors_.empty() &&
+        std::none_of(monitors_.begin(), monitors_.end(), [](auto& m) { return m.Primary; })) {
       monitors_[0].Primary = true;
     }
     for (const auto& [handle, w] : windows_) {

@@ -49,7 +49,8 @@ class SimDesktop final : public Desktop {
 
   // --- Test driving. ---
   // A top-level window of process pid on top of the others; not foreground.
-  WindowHandle CreateWindow(ProcessId pid, TScreenRect bounds, std::string className = "", std::string text = "");
+  WindowHandle CreateWindow(ProcessId pid, TScreenRect bounds, std::string className = "",
+                            std::string text = "");
   void DestroyWindow(WindowHandle window);
   // Makes window the foreground and raises event 3 (main thread).
   void SetForeground(WindowHandle window);

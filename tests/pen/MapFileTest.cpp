@@ -39,6 +39,29 @@ TEST_F(MapFileRing, PacketsCarryTheReportATimeStampAndASequenceNumber) {
   EXPECT_EQ(WriteIndex(), 2u);
 }
 
+// The layout clients compile against, byte by byte at its fixed offsets.
+TEST_F(MapFileRing, TheBlockLayoutIsTheOneClientsRead) {
+  sim.clock.AdvanceUs(0x01020304ull * 1000);
+  Register(windowA, kPidA);
+  Write(0xC1, 0x1122, 0x3344, 0x0566);
+  Write(0xC0, 1, 2, 3);
+  exchange.reset();  // writes the client table
+  const uint8_t* b = sim.Block();
+  auto u32 = [&](size_t offset) { return ReadLE32(b + offset); };
+  EXPECT_EQ(u32(0), kPidA);
+  EXPECT_EQ(u32(4), 0u);
+  EXPECT_EQ(u32(8), 2u);
+  EXPECT_EQ(u32(12), 1u);
+  const uint8_t slot0[16] = {0xC1, 0x22, 0x11, 0x44, 0x33, 0x66, 0x05, 0, 0x04, 0x03, 0x02, 0x01, 0, 0, 0, 0};
+  EXPECT_TRUE(std::equal(slot0, slot0 + 16, b + 16));
+  EXPECT_EQ(b[32], 0xC0);
+  EXPECT_EQ(u32(32 + 12), 1u);
+  EXPECT_EQ(u32(1040), windowA);
+  EXPECT_EQ(u32(1044), kPidA);
+  EXPECT_EQ(b[1048], 0);
+  EXPECT_EQ(u32(1049), 0u);  // no second row
+}
+
 TEST_F(MapFileRing, AFullRingDropsItsOldestPacket) {
   for (int i = 0; i < 64; ++i) Write(0xC0);
   EXPECT_EQ(Head(), 1u);

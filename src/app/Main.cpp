@@ -8,8 +8,10 @@ namespace vd {
 
 TVidedaDozavorMain::TVidedaDozavorMain(const TPlatform& platform)
     : platform_(platform),
-      oldSystem_(platform.system->MajorVersion() < 6),
-      jitterState_(static_cast<uint32_t>(platform.clock->QueryPerformanceCounter()) | 1u) {}
+      oldSystem_(platform.system != nullptr && platform.system->MajorVersion() < 6),
+      jitterState_(platform.clock != nullptr
+                       ? static_cast<uint32_t>(platform.clock->QueryPerformanceCounter()) | 1u
+                       : 1u) {}
 
 // The exchange writes the client table into the block before the others go.
 TVidedaDozavorMain::~TVidedaDozavorMain() {
@@ -20,12 +22,20 @@ TVidedaDozavorMain::~TVidedaDozavorMain() {
 }
 
 void TVidedaDozavorMain::FormCreate() {
-  Moniter = std::make_unique<TMyMoniter>(*platform_.desktop);
-  SimMouse = std::make_unique<TSimMouse>(*platform_.desktop, *platform_.input);
-  Hook = std::make_unique<TMyHook>(*platform_.desktop, ForegroundChanged);
-  MapFile = std::make_unique<TMapFile>(platform_);
-  // The tablet moves the pointer itself; the simulator only computes.
-  SimMouse->SimEnabled = false;
+  const TPlatform& p = platform_;
+  // A worker whose ports are missing is left out, and its steps with it.
+  if (p.desktop == nullptr) return;
+  Moniter = std::make_unique<TMyMoniter>(*p.desktop);
+  if (p.input != nullptr) {
+    SimMouse = std::make_unique<TSimMouse>(*p.desktop, *p.input);
+    // The tablet moves the pointer itself; the simulator only computes.
+    SimMouse->SimEnabled = false;
+  }
+  Hook = std::make_unique<TMyHook>(*p.desktop, ForegroundChanged);
+  if (p.clock != nullptr && p.loop != nullptr && p.input != nullptr && p.shell != nullptr &&
+      p.system != nullptr) {
+    MapFile = std::make_unique<TMapFile>(p);
+  }
   Moniter->RefreshMonitorList();
   Moniter->SetMapIndex(ScreenMapIndex);
   HandWritingActive = false;

@@ -103,6 +103,21 @@ TEST_F(MainDispatch, WithoutWorkersOnlyThePressureIsProcessed) {
   main->WMDisplayChange();
 }
 
+TEST_F(MainDispatch, MissingPortsLeaveTheirWorkersOut) {
+  TPlatform desktopOnly{.desktop = &sim.desktop};
+  main = std::make_unique<TVidedaDozavorMain>(desktopOnly);
+  main->FormCreate();
+  EXPECT_NE(main->Moniter, nullptr);
+  EXPECT_NE(main->Hook, nullptr);
+  EXPECT_EQ(main->SimMouse, nullptr);
+  EXPECT_EQ(main->MapFile, nullptr);
+  EXPECT_EQ(DispatchPressure(300), 300);
+  main = std::make_unique<TVidedaDozavorMain>(TPlatform{});
+  main->FormCreate();
+  EXPECT_EQ(main->Moniter, nullptr);
+  EXPECT_EQ(DispatchPressure(600), 600);
+}
+
 class MainForeground : public MainFixture {
  protected:
   void SetUp() override {

@@ -171,9 +171,10 @@ void TMapFile::OnIdleTimer() {
   WindowHandle notify = 0;
   {
     std::lock_guard lock(blockLock_);
-    // A packet written while this tick was on its way restarted the timer;
-    // the idle packet waits for the next tick then.
-    if (!TickReached(clock_.GetTickCount(), lastWriteTick_ + kIdleMs)) return;
+    // A packet written while this tick was on its way restarted the timer:
+    // the idle packet waits for the next tick then. Half the interval tells
+    // such a packet from a tick that a coarse timer delivers a little early.
+    if (!TickReached(clock_.GetTickCount(), lastWriteTick_ + kIdleMs / 2)) return;
     idleTimer_.SetEnabled(false);
     lastPacket_[kSlotStatus] = kStatusIdle;
     notify = PushPacketLocked(lastPacket_, sequence);

@@ -118,6 +118,17 @@ TEST_F(MapFileRing, SilenceAddsOneIdlePacketWithTheLastPosition) {
   EXPECT_EQ(exchange->LastStatus(), 0xC1);
 }
 
+TEST_F(MapFileRing, ATickOvertakenByAPacketWaitsForTheNext) {
+  Write(0xC1);
+  sim.loop.AdvanceBy(100);
+  Write(0xC1);
+  exchange->OnIdleTimer();  // a tick that was on its way when the packet came
+  EXPECT_EQ(WriteIndex(), 2u);
+  sim.loop.AdvanceBy(500);
+  EXPECT_EQ(WriteIndex(), 3u);
+  EXPECT_EQ(ReadPacket(sim.Block(), 2).Status, kStatusIdle);
+}
+
 TEST_F(MapFileRing, WithoutABlockPenReportsStillFlow) {
   exchange.reset();
   sim.sharedMemory.Drop(kBlockName);

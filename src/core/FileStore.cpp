@@ -40,9 +40,17 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+  // Only regular files: reading a folder through a file stream throws from
+  // deep inside the library instead of failing.
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes;
+  char chunk[4096];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+  }
   if (in.bad()) return std::nullopt;
   return bytes;
 }

@@ -17,6 +17,7 @@ class SingleInstance;
 class Ink;
 class Shell;
 class System;
+class Text;
 
 struct TPlatform {
   Clock* clock = nullptr;
@@ -31,6 +32,7 @@ struct TPlatform {
   Ink* ink = nullptr;
   Shell* shell = nullptr;
   System* system = nullptr;
+  Text* text = nullptr;
 };
 
 }  // namespace vd

@@ -29,6 +29,7 @@ TEST(FileStore, FallsBackToTheUserFolderAndPrefersItAfterwards) {
   // The program folder is missing, as good as read-only for the writer.
   TFileStore store(tmp.Path("missing"), tmp.Path("user"));
   EXPECT_FALSE(store.Read("LanSetup.ini"));
+  EXPECT_FALSE(ReadWholeFile(tmp.Root()));  // a folder is no file
   ASSERT_TRUE(store.Write("LanSetup.ini", Bytes{'a'}));
   EXPECT_EQ(store.ReadPath("LanSetup.ini"), tmp.Path("user/LanSetup.ini"));
   EXPECT_EQ(store.Read("LanSetup.ini"), (Bytes{'a'}));

@@ -1,5 +1,7 @@
 #include "backends/sim/SimInput.h"
 
+#include "keys/UsKeyboardLayout.h"
+
 namespace vd {
 
 void SimInput::Record(const TInputEvent& e) {
@@ -21,9 +23,8 @@ void SimInput::SendUnicodeUnit(char16_t unit, bool keyUp) {
           .unit = unit});
 }
 
-// The US layout tables arrive with the key tables; until then nothing maps.
-uint32_t SimInput::MapVirtualKeyA(uint32_t, uint32_t) { return 0; }
-int16_t SimInput::VkKeyScanA(char) { return -1; }
+uint32_t SimInput::MapVirtualKeyA(uint32_t code, uint32_t mapType) { return UsMapVirtualKey(code, mapType); }
+int16_t SimInput::VkKeyScanA(char ch) { return UsVkKeyScan(ch); }
 
 std::vector<TInputEvent> SimInput::Events() const {
   std::lock_guard lock(mutex_);

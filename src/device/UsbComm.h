@@ -1,0 +1,143 @@
+#pragma once
+// The link to the tablet: finds its vendor interface among the HID
+// interfaces, identifies it, sends it 8-byte command reports and routes its
+// input reports (key reports to the button manager, the rest to OnPenData).
+//
+// Threads: construction, destruction, identification, loss and the
+// operations of the control panel run on the main thread. Once a tablet is
+// identified its reports are routed on the HID read thread, from which the
+// pen path may call SetWorkMode. One mutex serialises fill, pacing and send,
+// so every command goes out exactly as it was filled, from any thread.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "core/CommandReport.h"
+#include "core/MapRect.h"
+#include "core/SettingsBlock.h"
+#include "device/JvHidDeviceController.h"
+#include "device/JvHidEvents.h"
+#include "keys/ButtonManager.h"
+#include "platform/Platform.h"
+
+namespace vd {
+
+class TUsbComm {
+ public:
+  using TConnectChangeEvent = TEvent<bool>;
+  // ReportID, then Size bytes at Data (the bytes after the id), handed on in place.
+  using TPenDataEvent = TEvent<uint8_t, uint8_t*, uint16_t>;
+
+  static constexpr uint16_t kVendorId = 0x08F2;
+  static constexpr uint16_t kProductId = 0x6811;
+  static constexpr const char* kInterfacePath = "mi_02&col01";  // USB interface 2, first collection
+  static constexpr uint32_t kCommandSpacingMs = 300;            // between the starts of two commands
+  static constexpr uint32_t kPacingSliceMs = 100;
+  static constexpr uint32_t kWorkModeRetryMs = 1000;  // message pumping before the one retry
+  static constexpr uint32_t kProductTextRetryMs = 200;
+  static constexpr size_t kShortProductText = 4;  // UTF-16 units: a tablet still starting up
+  static constexpr uint32_t kReleaseSleepMs = 200;
+
+  // Identifies a tablet that is already attached before returning.
+  explicit TUsbComm(const TPlatform& platform);
+  // Sends work mode 1 (0 before major version 6), releases the tablet.
+  virtual ~TUsbComm();
+  TUsbComm(const TUsbComm&) = delete;
+  TUsbComm& operator=(const TUsbComm&) = delete;
+
+  // Stores the handler and, when it is set, calls it at once with Connected.
+  void SetOnConnectChange(TConnectChangeEvent handler);
+  void SetOnPenData(TPenDataEvent handler);
+
+  // Commands: paced at least 300 ms apart, then sent; a failure beeps once.
+  // Without a device they are paced and dropped silently.
+  void SetWorkMode(uint8_t code);  // retried once after 1000 ms of message pumping
+  void SetMapRect(uint16_t top, uint16_t left, uint16_t width, uint16_t height);
+  void SendSettings();  // command 4; a success empties SettingsHeader
+  void SendCommand5();
+  void SendCommand6(bool enable);
+
+  void KeepSettings();
+  void RestoreSettings();  // then SendSettings
+  // String descriptor index as 8-bit (UTF-8) text; empty without a device.
+  std::string ReadIndexedString(uint8_t index);
+  // Stops reading and gives the tablet back; Connected and ModelName stay,
+  // so the tablet is not adopted again.
+  void ReleaseDevice();
+
+  // The settings block in the tablet's memory.
+  void LoadSettings();
+  void StoreSettings();
+
+  // The button manager's key-definition file and its 64-byte table (null
+  // without the Input port). Main thread.
+  void SaveKeyDefinitions();
+  uint8_t* KeyDefinitionTable();
+
+  TMapRect MapRect() const;
+  uint32_t LastCommandTime() const;
+  TJvHidDeviceController& Controller() { return *controller_; }
+  TJvHidDevice* Device() const;
+
+  // ---- Fields other parts read or set directly.
+  uint8_t Rotation = 0;      // power-on rotation index 0..3, kept in the tablet
+  uint8_t ExternalByte = 0;  // byte 3 of command 6
+  uint8_t KeyUsage = 29;     // self-define key: HID usage of a letter or digit (29: z)
+  uint8_t KeyModifiers = 1;  // bit 0 Ctrl, bit 1 Shift, bit 2 Alt
+  int16_t PressureTrim = 0;
+  std::array<uint8_t, 2> SettingsHeader{};  // sent once, in the next settings command
+  std::atomic<uint8_t> WorkMode{1};         // the code last put into a work-mode command
+  bool Connected = false;
+  uintptr_t WindowHandle = 0;  // the main window's, for the memory access
+  std::string FirmwareVersion;
+  std::string ModelName = "R700";
+
+  // ---- The settings block being worked on.
+  TSettingsBlock SettingsBlock;
+  bool BackupUsed = false;  // the primary's checksum was found wrong
+  uint32_t MemoryAccessResult = 0;
+  std::array<uint8_t, 4> SavedSettings{};  // KeyUsage, KeyModifiers, PressureTrim high, low
+
+ private:
+  // Fills the command under the lock, paces, sends; true when the write succeeded.
+  template <class Fill>
+  bool Send(Fill fill, bool retryAfterPumping);
+  void Pace();  // with commandMutex_ held
+  void WaitBeforeRetry(uint32_t failedAt);
+  void Beep();
+  bool DevicePresent(const TJvHidDevice& device);
+  void Identify(TJvHidDevice& device);
+  void SetDevice(TJvHidDevice* device);
+
+  void HandleDeviceUnplug(TJvHidDevice& device);
+  void HandleDeviceChange(TJvHidDeviceController& controller);
+  void HandleDeviceData(TJvHidDevice& device, uint8_t reportId, uint8_t* data, uint16_t size);
+
+  // The button manager; none without the Input, EventLoop and System ports.
+  static std::unique_ptr<TButtonManager> MakeButtons(const TPlatform& platform);
+  void ButtonsLoadKeys(const std::string& model);
+  void ButtonsKeyStatesChanged(uint32_t mask);
+  void ButtonsSetSelfDefineKey(uint8_t keyUsage, uint8_t keyModifiers);
+
+  const TPlatform platform_;
+  // Made first and freed last: identification during construction loads keys,
+  // and the read thread hands key masks to it until the controller is gone.
+  const std::unique_ptr<TButtonManager> buttons_ = MakeButtons(platform_);
+  uint8_t command6Enable_ = 0;
+  TConnectChangeEvent onConnectChange_;
+  mutable std::mutex penEventMutex_;  // held only to copy the handler
+  TPenDataEvent onPenData_;
+
+  mutable std::mutex commandMutex_;  // the buffer, the pacing time, the rectangle, the device
+  uint32_t lastCommandTime_ = 0;
+  TMapRect mapRect_;
+  TCommandReport commandReport_;
+  TJvHidDevice* device_ = nullptr;  // written on the main thread under commandMutex_
+  std::unique_ptr<TJvHidDeviceController> controller_;
+};
+
+}  // namespace vd

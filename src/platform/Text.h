@@ -1,0 +1,19 @@
+#pragma once
+// Text services of the system: conversion between the system (ANSI) code page
+// and the program's UTF-8. Any thread.
+
+#include <string>
+#include <string_view>
+
+namespace vd {
+
+class Text {
+ public:
+  virtual ~Text() = default;
+  // Bytes that have no character in the code page become U+FFFD.
+  virtual std::string AnsiToUtf8(std::string_view ansi) = 0;
+  // Characters the code page cannot hold become '?'.
+  virtual std::string Utf8ToAnsi(std::string_view utf8) = 0;
+};
+
+}  // namespace vd

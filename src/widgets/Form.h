@@ -1,0 +1,86 @@
+#pragma once
+// A top-level window: its bounds are its position on the desktop and its
+// client size; Caption is the window text. Showing and hiding run OnShow and
+// OnHide. ShowModal shows the form and keeps the event loop running until
+// ModalResult is set (or the loop is told to quit), then hides it.
+// A form starts hidden and borderless (as every window of the program is),
+// not on top, opaque.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/EventLoop.h"
+#include "widgets/Control.h"
+
+namespace vd {
+
+constexpr int kMrNone = 0;
+constexpr int kMrOk = 1;
+constexpr int kMrCancel = 2;
+
+class TForm : public TControl {
+ public:
+  enum class TCloseAction { None, Hide };
+
+  // className names the window to other processes where the desktop has such names.
+  TForm(EventLoop& loop, std::string name, std::string className);
+  TControlKind Kind() const override { return TControlKind::Form; }
+  const std::string& ClassName() const { return className_; }
+
+  bool Borderless() const { return borderless_; }
+  void SetBorderless(bool v) { SetStyle(borderless_, v); }
+  bool StayOnTop() const { return stayOnTop_; }
+  void SetStayOnTop(bool v) { SetStyle(stayOnTop_, v); }
+  // Never takes the keyboard focus from other applications.
+  bool NoActivate() const { return noActivate_; }
+  void SetNoActivate(bool v) { SetStyle(noActivate_, v); }
+  // 0..255; 255 is opaque.
+  uint8_t AlphaBlend() const { return alpha_; }
+  void SetAlphaBlend(uint8_t alpha) { SetStyle(alpha_, alpha); }
+
+  void SetVisible(bool visible) override;
+
+  // Runs a nested loop; returns the modal result (kMrCancel when the loop was
+  // told to quit, which is then passed on to the loop outside).
+  int ShowModal();
+  bool Modal() const { return modal_; }
+  int ModalResult() const { return modalResult_; }
+  // A non-zero result ends a modal run.
+  void SetModalResult(int result);
+  // OnClose may keep the form open (None); otherwise a modal form ends with
+  // kMrCancel unless it has a result, and a form that is not modal hides.
+  void Close();
+
+  // Start moving the window with the mouse (call from a mouse-down handler).
+  void BeginMove() { Notify(TChange::RequestMove); }
+  void BringToFront() { Notify(TChange::RequestRaise); }
+
+  std::function<void()> OnShow;
+  std::function<void()> OnHide;
+  std::function<void(TCloseAction&)> OnClose;
+  // Paints over the background colour.
+  std::function<void(TCanvas&)> OnPaint;
+
+  bool OwnerDrawn() const override { return true; }
+  void Paint(TCanvas& canvas) override;
+
+ private:
+  template <typename T>
+  void SetStyle(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    Notify(TChange::State);
+  }
+
+  EventLoop& loop_;
+  std::string className_;
+  bool borderless_ = true;
+  bool stayOnTop_ = false;
+  bool noActivate_ = false;
+  uint8_t alpha_ = 255;
+  bool modal_ = false;
+  int modalResult_ = kMrNone;
+};
+
+}  // namespace vd

@@ -13,9 +13,13 @@ TVidedaDozavorMain::TVidedaDozavorMain(const TPlatform& platform)
                        ? static_cast<uint32_t>(platform.clock->QueryPerformanceCounter()) | 1u
                        : 1u) {}
 
-// The exchange writes the client table into the block before the others go.
+// No report reaches the workers once the tablet is released; the exchange
+// writes the client table into the block before the others go.
 TVidedaDozavorMain::~TVidedaDozavorMain() {
+  if (UsbComm) UsbComm->ReleaseDevice();
+  MyRegistry.reset();
   MapFile.reset();
+  UsbComm.reset();
   Hook.reset();
   SimMouse.reset();
   Moniter.reset();
@@ -31,14 +35,19 @@ void TVidedaDozavorMain::FormCreate() {
     // The tablet moves the pointer itself; the simulator only computes.
     SimMouse->SimEnabled = false;
   }
+  if (p.registry != nullptr && p.system != nullptr && p.shell != nullptr) {
+    MyRegistry = std::make_unique<TMyRegistry>(*p.registry, *p.system, *p.shell);
+  }
   Hook = std::make_unique<TMyHook>(*p.desktop, ForegroundChanged);
   if (p.clock != nullptr && p.loop != nullptr && p.input != nullptr && p.shell != nullptr &&
       p.system != nullptr) {
     MapFile = std::make_unique<TMapFile>(p);
   }
   Moniter->RefreshMonitorList();
-  Moniter->SetMapIndex(ScreenMapIndex);
+  Moniter->SetMapIndex(MyRegistry ? MyRegistry->ScreenMapIndex : 0);
   HandWritingActive = false;
+  UsbComm = std::make_unique<TUsbComm>(p);
+  UsbComm->SetOnPenData(TUsbComm::TPenDataEvent::Of<&TVidedaDozavorMain::DispatchPenData>(this));
   DispatchMonitorParam();
 }
 
@@ -49,7 +58,7 @@ uint32_t TVidedaDozavorMain::Jitter() {
   return jitterState_ % 3;
 }
 
-void TVidedaDozavorMain::DispatchPenData(uint8_t, uint8_t* data, size_t size) {
+void TVidedaDozavorMain::DispatchPenData(uint8_t, uint8_t* data, uint16_t size) {
   auto report = TPenReport::From(data, size);
   if (!report) return;
 
@@ -72,7 +81,7 @@ void TVidedaDozavorMain::DispatchPenData(uint8_t, uint8_t* data, size_t size) {
       // Cleared first: a change racing with the re-targeting raises it again.
       ForegroundChanged = false;
       MapFile->UpdateForegroundTarget();
-      if (OnlyMouseMode == 0 && Link != nullptr) Link->SetWorkMode(MapFile->PenClientActive ? 2 : 1);
+      if (!OnlyMouseMode() && UsbComm) UsbComm->SetWorkMode(MapFile->PenClientActive ? 2 : 1);
     }
   }
 }
@@ -88,8 +97,14 @@ void TVidedaDozavorMain::DispatchMonitorParam() {
     MapFile->MapIndex = Moniter->MapIndex;
     MapFile->SetMapRect(Moniter->GetMapRect());
   }
-  if (Link != nullptr) Link->SetMapRect(Moniter->GetMapRect());
-  ScreenMapIndex = Moniter->MapIndex;
+  if (UsbComm) {
+    const TMapRect r = Moniter->GetMapRect();
+    UsbComm->SetMapRect(r.Top, r.Left, r.Width, r.Height);
+  }
+  if (MyRegistry) {
+    MyRegistry->ScreenMapIndex = Moniter->MapIndex;
+    MyRegistry->Save();
+  }
 }
 
 void TVidedaDozavorMain::WMDisplayChange() {

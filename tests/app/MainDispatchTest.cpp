@@ -87,7 +87,7 @@ TEST_F(MainDispatch, ShortAndKeyReportsAreIgnored) {
   main->DispatchPenData(7, r.data(), 6);
   main->DispatchPenData(7, nullptr, 7);
   r[0] = 0x80;
-  main->DispatchPenData(7, r.data(), r.size());
+  main->DispatchPenData(7, r.data(), 7);
   EXPECT_EQ(sim.BlockU32(kWriteIndexOffset), 0u);
   EXPECT_EQ(main->LastPressure, 0);
 }
@@ -126,7 +126,7 @@ class MainForeground : public MainFixture {
     main->MapFile->HandleClientMessage(main->MapFile->DataMessage(), client, 100);
     sim.desktop.SetForegroundQuietly(other);
     main->MapFile->UpdateForegroundTarget();
-    link.Modes.clear();
+    tablet.ClearFeatureLog();
   }
   WindowHandle client = sim.desktop.CreateWindow(100, {0, 0, 500, 500});
   WindowHandle other = sim.desktop.CreateWindow(200, {500, 0, 500, 500});
@@ -138,22 +138,22 @@ TEST_F(MainForeground, TheFirstHoveringReportRetargetsAndSetsTheWorkMode) {
   Dispatch(0xC1, 100, 100, 300);  // tip down: later
   Dispatch(0xF2, 100, 100, 0);    // a button, with the ignored bits 4 and 5
   EXPECT_TRUE(main->ForegroundChanged);
-  EXPECT_TRUE(link.Modes.empty());
+  EXPECT_TRUE(SentModes().empty());
   Dispatch(0xF0, 100, 100, 0);  // hovering once the ignored bits are masked
   EXPECT_FALSE(main->ForegroundChanged);
   EXPECT_EQ(main->MapFile->TargetWindow(), client);
   sim.desktop.SetForeground(other);
   Dispatch(0xC0, 100, 100, 0);
   EXPECT_EQ(main->MapFile->TargetWindow(), 0u);
-  EXPECT_EQ(link.Modes, (std::vector<uint8_t>{2, 1}));
+  EXPECT_EQ(SentModes(), (std::vector<uint8_t>{2, 1}));
 }
 
 TEST_F(MainForeground, NormalMouseModeSendsNoWorkMode) {
-  main->OnlyMouseMode = 1;
+  main->MyRegistry->OnlyMouseMode = 1;
   sim.desktop.SetForeground(client);
   Dispatch(0xC0, 100, 100, 0);
   EXPECT_EQ(main->MapFile->TargetWindow(), client);
-  EXPECT_TRUE(link.Modes.empty());
+  EXPECT_TRUE(SentModes().empty());
 }
 
 TEST_F(MainForeground, HandwritingOnlyClearsTheFlag) {
@@ -162,60 +162,61 @@ TEST_F(MainForeground, HandwritingOnlyClearsTheFlag) {
   Dispatch(0xC0, 100, 100, 0);
   EXPECT_FALSE(main->ForegroundChanged);
   EXPECT_EQ(main->MapFile->TargetWindow(), 0u);
-  EXPECT_TRUE(link.Modes.empty());
+  EXPECT_TRUE(SentModes().empty());
 }
 
 TEST_F(MainForeground, OnOlderSystemsEveryApplicationIsAPenClient) {
   main.reset();
   sim.system.SetMajorVersion(5);
   Create();
-  link.Modes.clear();
   sim.desktop.SetForeground(other);
   Dispatch(0xC0, 100, 100, 0);
-  EXPECT_EQ(link.Modes, (std::vector<uint8_t>{2}));
+  EXPECT_EQ(SentModes(), (std::vector<uint8_t>{2}));
 }
 
 using MainMapping = MainFixture;
 
 TEST_F(MainMapping, TheMappingReachesEveryUser) {
-  Create();
-  EXPECT_EQ(link.Rects, (std::vector<TMapRect>{TMapRect::WholeDesktop()}));
+  main = std::make_unique<TVidedaDozavorMain>(sim.platform);
+  main->FormCreate();
+  EXPECT_EQ(main->UsbComm->MapRect(), TMapRect::WholeDesktop());
+  EXPECT_EQ(Stored("ScreenMapIndex"), 0u);
+  tablet.ClearFeatureLog();
   main->Moniter->SetMapIndex(2);
   main->DispatchMonitorParam();
   const TMapRect second{0, 2048, 2048, 4096};
-  EXPECT_EQ(link.Rects.back(), second);
+  EXPECT_EQ(main->UsbComm->MapRect(), second);
+  EXPECT_EQ(SentModes(), (std::vector<uint8_t>{main->UsbComm->WorkMode}));  // re-sent with the rectangle
   EXPECT_EQ(main->MapFile->MapRect(), second);
   EXPECT_EQ(main->MapFile->MapIndex, 2);
   EXPECT_EQ(main->SimMouse->MapIndex, 2);
   EXPECT_EQ(main->SimMouse->PrimaryWidth, 1920);
   EXPECT_EQ(main->SimMouse->PrimaryHeight, 1080);
-  EXPECT_EQ(main->ScreenMapIndex, 2);
+  EXPECT_EQ(Stored("ScreenMapIndex"), 2u);
   // Packets now land on the second monitor's part of the desktop.
   Dispatch(0xC0, 0, 4095, 0);
   EXPECT_EQ(ReadPacket(sim.Block(), 0).X, 2048);
 }
 
-TEST_F(MainMapping, AStoredIndexIsTakenAtCreation) {
-  main = std::make_unique<TVidedaDozavorMain>(sim.platform);
-  main->ScreenMapIndex = 2;
-  main->FormCreate();
+TEST_F(MainMapping, TheStoredIndexIsTakenAtCreation) {
+  registry.SetValue(kRoot, kKey, "ScreenMapIndex", 2u);
+  Create();
   EXPECT_EQ(main->Moniter->MapIndex, 2);
   EXPECT_EQ(main->MapFile->MapIndex, 2);
+  EXPECT_EQ(main->UsbComm->MapRect(), (TMapRect{0, 2048, 2048, 4096}));
 }
 
 TEST_F(MainMapping, ADisplayChangeMapsTheWholeDesktopAgain) {
   sim.desktop.SetMonitors(layouts::kThree);
-  main = std::make_unique<TVidedaDozavorMain>(sim.platform);
-  main->Link = &link;
-  main->ScreenMapIndex = 3;
-  main->FormCreate();
-  ASSERT_EQ(main->ScreenMapIndex, 3);
+  registry.SetValue(kRoot, kKey, "ScreenMapIndex", 3u);
+  Create();
+  ASSERT_EQ(main->Moniter->MapIndex, 3);
   sim.desktop.SetMonitors(layouts::kPrimaryLeft);
   main->WMDisplayChange();
   EXPECT_EQ(main->Moniter->MapIndex, 0);
-  EXPECT_EQ(main->ScreenMapIndex, 0);
+  EXPECT_EQ(Stored("ScreenMapIndex"), 0u);
   EXPECT_EQ(main->SimMouse->MapIndex, 0);
-  EXPECT_EQ(link.Rects.back(), TMapRect::WholeDesktop());
+  EXPECT_EQ(main->UsbComm->MapRect(), TMapRect::WholeDesktop());
   EXPECT_EQ(main->Moniter->Items.size(), 3u);
 }
 

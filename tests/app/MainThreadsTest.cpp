@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "app/MainFixture.h"
@@ -22,7 +23,7 @@ TEST_F(MainThreads, DispatchRunsBesideTheMainThread) {
     for (int i = 0; i < kReports; ++i) {
       r = PenReport(i % 3 == 0 ? 0xC0 : 0xC1, static_cast<uint16_t>(1 + i % 4095), 1000,
                     static_cast<uint16_t>(i % 2100));
-      main->DispatchPenData(7, r.data(), r.size());
+      main->DispatchPenData(7, r.data(), static_cast<uint16_t>(r.size()));
     }
     done = true;
   });
@@ -39,8 +40,25 @@ TEST_F(MainThreads, DispatchRunsBesideTheMainThread) {
   }
   reader.join();
   EXPECT_LE(maxShown, TVidedaDozavorMain::kMaxPressureValue);
-  EXPECT_EQ(main->ScreenMapIndex, 0);
-  for (uint8_t mode : link.Modes) EXPECT_TRUE(mode == 1 || mode == 2);
+  EXPECT_EQ(Stored("ScreenMapIndex"), 0u);
+  EXPECT_FALSE(SentModes().empty());
+  for (const auto& r : tablet.FeatureLog()) EXPECT_TRUE(r.Accepted);
+}
+
+// The tablet's reports travel its read thread to the exchange, smoothed.
+TEST_F(MainThreads, TheTabletsPenReportsReachTheExchange) {
+  Create();
+  ASSERT_TRUE(main->UsbComm->Connected);
+  tablet.SendStroke({{100, 200, 300}, {110, 210, 600}, {120, 220, 0}});
+  // Waits for the read thread (a bounded guard against a hung test, not a timer).
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (main->MapFile->Sequence() < 4 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+  ASSERT_GE(main->MapFile->Sequence(), 4u);
+  const uint8_t* block = sim.Block();
+  EXPECT_EQ(pen::ReadPacket(block, 0).Pressure, 300);
+  EXPECT_EQ(pen::ReadPacket(block, 1).Pressure, 400);
+  EXPECT_EQ(pen::ReadPacket(block, 1).X, 110);
+  EXPECT_EQ(pen::ReadPacket(block, 2).Pressure, 0);
 }
 
 }  // namespace

@@ -1,0 +1,115 @@
+#include "app/Main.h"
+
+#include "core/PenReport.h"
+#include "platform/Clock.h"
+#include "platform/System.h"
+
+namespace vd {
+
+TVidedaDozavorMain::TVidedaDozavorMain(const TPlatform& platform)
+    : platform_(platform),
+      oldSystem_(platform.system != nullptr && platform.system->MajorVersion() < 6),
+      jitterState_(platform.clock != nullptr
+                       ? static_cast<uint32_t>(platform.clock->QueryPerformanceCounter()) | 1u
+                       : 1u) {}
+
+// No report reaches the workers once the tablet is released; the exchange
+// writes the client table into the block before the others go.
+TVidedaDozavorMain::~TVidedaDozavorMain() {
+  if (UsbComm) UsbComm->ReleaseDevice();
+  MyRegistry.reset();
+  MapFile.reset();
+  UsbComm.reset();
+  Hook.reset();
+  SimMouse.reset();
+  Moniter.reset();
+}
+
+void TVidedaDozavorMain::FormCreate() {
+  const TPlatform& p = platform_;
+  // A worker whose ports are missing is left out, and its steps with it.
+  if (p.desktop == nullptr) return;
+  Moniter = std::make_unique<TMyMoniter>(*p.desktop);
+  if (p.input != nullptr) {
+    SimMouse = std::make_unique<TSimMouse>(*p.desktop, *p.input);
+    // The tablet moves the pointer itself; the simulator only computes.
+    SimMouse->SimEnabled = false;
+  }
+  if (p.registry != nullptr && p.system != nullptr && p.shell != nullptr) {
+    MyRegistry = std::make_unique<TMyRegistry>(*p.registry, *p.system, *p.shell);
+  }
+  Hook = std::make_unique<TMyHook>(*p.desktop, ForegroundChanged);
+  if (p.clock != nullptr && p.loop != nullptr && p.input != nullptr && p.shell != nullptr &&
+      p.system != nullptr) {
+    MapFile = std::make_unique<TMapFile>(p);
+  }
+  Moniter->RefreshMonitorList();
+  Moniter->SetMapIndex(MyRegistry ? MyRegistry->ScreenMapIndex : 0);
+  HandWritingActive = false;
+  UsbComm = std::make_unique<TUsbComm>(p);
+  UsbComm->SetOnPenData(TUsbComm::TPenDataEvent::Of<&TVidedaDozavorMain::DispatchPenData>(this));
+  DispatchMonitorParam();
+}
+
+uint32_t TVidedaDozavorMain::Jitter() {
+  jitterState_ ^= jitterState_ << 13;
+  jitterState_ ^= jitterState_ >> 17;
+  jitterState_ ^= jitterState_ << 5;
+  return jitterState_ % 3;
+}
+
+void TVidedaDozavorMain::DispatchPenData(uint8_t, uint8_t* data, uint16_t size) {
+  auto report = TPenReport::From(data, size);
+  if (!report) return;
+
+  int32_t p = report->Pressure();
+  // Smoothing; a report without pressure starts the next stroke afresh.
+  if (LastPressure > 0 && p > 0) p = (2 * LastPressure + p) / 3;
+  LastPressure = p;
+  if (p > kPressureLimit) p = kFullPressure;
+  uint32_t value = p < 1 ? 0 : 4 * static_cast<uint32_t>(p) + Jitter();
+  PressureValue = value > kMaxPressureValue ? kMaxPressureValue : value;
+  report->SetPressure(static_cast<uint16_t>(p));
+
+  if (MapFile && !HandWritingActive) MapFile->WritePenData(data);
+  if (!oldSystem_ && SimMouse) SimMouse->ProcessPenData(data);
+
+  if (report->Hovering() && ForegroundChanged) {
+    if (HandWritingActive) {
+      ForegroundChanged = false;
+    } else if (MapFile) {
+      // Cleared first: a change racing with the re-targeting raises it again.
+      ForegroundChanged = false;
+      MapFile->UpdateForegroundTarget();
+      if (!OnlyMouseMode() && UsbComm) UsbComm->SetWorkMode(MapFile->PenClientActive ? 2 : 1);
+    }
+  }
+}
+
+void TVidedaDozavorMain::DispatchMonitorParam() {
+  if (!Moniter) return;
+  if (SimMouse) {
+    SimMouse->PrimaryHeight = Moniter->PrimaryHeight;
+    SimMouse->PrimaryWidth = Moniter->PrimaryWidth;
+    SimMouse->MapIndex = Moniter->MapIndex;
+  }
+  if (MapFile) {
+    MapFile->MapIndex = Moniter->MapIndex;
+    MapFile->SetMapRect(Moniter->GetMapRect());
+  }
+  if (UsbComm) {
+    const TMapRect r = Moniter->GetMapRect();
+    UsbComm->SetMapRect(r.Top, r.Left, r.Width, r.Height);
+  }
+  if (MyRegistry) {
+    MyRegistry->ScreenMapIndex = Moniter->MapIndex;
+    MyRegistry->Save();
+  }
+}
+
+void TVidedaDozavorMain::WMDisplayChange() {
+  if (Moniter) Moniter->DisplayChanged();
+  DispatchMonitorParam();
+}
+
+}  // namespace vd

@@ -6,10 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
+#include "RuntimeVariable.h"
 #include "backends/linux/RuntimeFolder.h"
 #include "support/TempFolder.h"
 
@@ -17,19 +16,6 @@ namespace vd {
 namespace {
 
 constexpr const char* kName = "TabletDriver_BriskOtter";
-
-// Sets or unsets XDG_RUNTIME_DIR for one test.
-class TRuntimeVariable {
- public:
-  explicit TRuntimeVariable(const char* value) {
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_ = old;
-    value != nullptr ? setenv("XDG_RUNTIME_DIR", value, 1) : unsetenv("XDG_RUNTIME_DIR");
-  }
-  ~TRuntimeVariable() { old_ ? setenv("XDG_RUNTIME_DIR", old_->c_str(), 1) : unsetenv("XDG_RUNTIME_DIR"); }
-
- private:
-  std::optional<std::string> old_;
-};
 
 TEST(LinuxSingleInstance, SecondHolderIsRefusedUntilTheFirstIsKilled) {
   TTempFolder temp;

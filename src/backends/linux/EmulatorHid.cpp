@@ -26,13 +26,6 @@ bool SafePiece(const std::string& piece) {
   });
 }
 
-// The description of the emulator behind a control connection.
-std::optional<emu::TDescription> Describe(int fd) {
-  const auto answer = emu::Request(fd, emu::kDescribe, 0, {});
-  if (!answer || !answer->Done) return std::nullopt;
-  return emu::DecodeDescription(answer->Payload);
-}
-
 class EmulatorHandle final : public THidHandle {
  public:
   EmulatorHandle(const TEmulatorInterface& interface, HidBus::Access access, int control, int cancelFd)
@@ -51,7 +44,7 @@ class EmulatorHandle final : public THidHandle {
   std::optional<uint16_t> InputReportByteLength() override {
     std::lock_guard lock(mutex_);
     if (control_ < 0) return std::nullopt;
-    const auto description = Describe(control_);
+    const auto description = emu::Describe(control_);
     if (!description || description->Instance != interface_.Instance ||
         interface_.Interface >= description->Interfaces.size())
       return Broken();
@@ -132,18 +125,11 @@ class EmulatorHandle final : public THidHandle {
 }  // namespace
 
 std::vector<TEmulatorInterface> ListEmulators(const std::string& folder) {
-  std::vector<std::string> sockets;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.path().extension() == emu::kSocketSuffix && entry.is_socket(error))
-      sockets.push_back(entry.path());
-  }
-  std::sort(sockets.begin(), sockets.end());
   std::vector<TEmulatorInterface> list;
-  for (const std::string& socket : sockets) {
+  for (const std::string& socket : emu::SocketsIn(folder)) {
     const int fd = emu::Connect(socket, emu::kControl, 0);
     if (fd < 0) continue;
-    const auto description = Describe(fd);
+    const auto description = emu::Describe(fd);
     close(fd);
     if (!description) continue;
     const std::string name = std::filesystem::path(socket).stem();
@@ -170,7 +156,7 @@ std::vector<TEmulatorInterface> ListEmulators(const std::string& folder) {
 std::unique_ptr<THidHandle> OpenEmulator(const TEmulatorInterface& interface, HidBus::Access access) {
   const int control = emu::Connect(interface.Socket, emu::kControl, interface.Interface);
   if (control < 0) return nullptr;
-  const auto description = Describe(control);
+  const auto description = emu::Describe(control);
   const int cancelFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (!description || description->Instance != interface.Instance || cancelFd < 0) {
     close(control);

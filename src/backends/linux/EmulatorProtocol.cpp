@@ -5,8 +5,10 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 #include "core/ByteOrder.h"
 
@@ -132,6 +134,22 @@ std::optional<TAnswer> Request(int fd, TOp op, uint8_t arg, const std::vector<ui
   answer.Payload.resize(ReadLE16(&head[1]));
   if (!ReadExactly(fd, answer.Payload.data(), answer.Payload.size(), kAnswerTimeoutMs)) return std::nullopt;
   return answer;
+}
+
+std::optional<TDescription> Describe(int fd) {
+  const auto answer = Request(fd, kDescribe, 0, {});
+  if (!answer || !answer->Done) return std::nullopt;
+  return DecodeDescription(answer->Payload);
+}
+
+std::vector<std::string> SocketsIn(const std::string& folder) {
+  std::vector<std::string> sockets;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().extension() == kSocketSuffix && entry.is_socket(error)) sockets.push_back(entry.path());
+  }
+  std::sort(sockets.begin(), sockets.end());
+  return sockets;
 }
 
 }  // namespace vd::emu

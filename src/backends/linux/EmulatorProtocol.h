@@ -89,6 +89,11 @@ struct TAnswer {
   std::vector<uint8_t> Payload;
 };
 std::optional<TAnswer> Request(int fd, TOp op, uint8_t arg, const std::vector<uint8_t>& payload);
+// The description of the emulator behind a control connection.
+std::optional<TDescription> Describe(int fd);
+
+// The emulator sockets in folder, sorted by path.
+std::vector<std::string> SocketsIn(const std::string& folder);
 
 }  // namespace emu
 

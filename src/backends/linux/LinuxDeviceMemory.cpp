@@ -3,10 +3,8 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "backends/linux/RuntimeFolder.h"
 #include "core/ByteOrder.h"
@@ -53,17 +51,10 @@ LinuxDeviceMemory::~LinuxDeviceMemory() {
 
 int LinuxDeviceMemory::ConnectEmulator() {
   if (folder_.empty()) return -1;
-  std::vector<std::string> sockets;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
-    if (entry.path().extension() == emu::kSocketSuffix) sockets.push_back(entry.path());
-  }
-  std::sort(sockets.begin(), sockets.end());
-  for (const std::string& socket : sockets) {
+  for (const std::string& socket : emu::SocketsIn(folder_)) {
     const int fd = emu::Connect(socket, emu::kControl, 0);
     if (fd < 0) continue;
-    const auto answer = emu::Request(fd, emu::kDescribe, 0, {});
-    const auto description = answer && answer->Done ? emu::DecodeDescription(answer->Payload) : std::nullopt;
+    const auto description = emu::Describe(fd);
     if (description && description->VendorID == kTabletVendor && description->ProductID == kTabletProduct)
       return fd;
     close(fd);

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <set>
 #include <vector>
 
@@ -65,11 +64,8 @@ void LinuxHidBus::Watch() {
   std::map<std::string, int> presence;
   const auto rescan = [&] {
     std::set<std::string> present;
-    std::error_code error;
     if (!emulatorFolder_.empty()) {
-      for (const auto& entry : std::filesystem::directory_iterator(emulatorFolder_, error)) {
-        if (entry.path().extension() == emu::kSocketSuffix) present.insert(entry.path());
-      }
+      for (std::string& socket : emu::SocketsIn(emulatorFolder_)) present.insert(std::move(socket));
     }
     for (auto it = presence.begin(); it != presence.end();) {
       if (present.count(it->first) == 0) {

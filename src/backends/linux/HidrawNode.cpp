@@ -100,12 +100,11 @@ class HidrawHandle final : public THidHandle {
 
   void CancelRead() override {
     const uint64_t one = 1;
-    if (cancelFd_ >= 0) [[maybe_unused]]
-      ssize_t n = write(cancelFd_, &one, sizeof one);
+    [[maybe_unused]] const ssize_t n = write(cancelFd_, &one, sizeof one);
   }
 
  private:
-  // The node of this attachment still exists.
+  // The node goes with its device.
   bool Present() const {
     struct stat st {};
     return stat(interface_.Facts.DevNode.c_str(), &st) == 0;

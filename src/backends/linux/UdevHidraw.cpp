@@ -32,16 +32,16 @@ std::vector<uint8_t> ReadDescriptor(const std::string& hidSysPath) {
 }
 
 // One value per plug-in: udev's initialisation time of the node when udev
-// runs, else the node's creation time; mixed with the device number.
-uint64_t AttachmentOf(udev_device& node, const std::string& devNode) {
+// runs, else the inode of its sysfs folder (made anew for each device the
+// kernel adds; unlike the /dev node's times, a chmod leaves it alone); mixed
+// with the device number.
+uint64_t AttachmentOf(udev_device& node) {
   uint64_t stamp = 0;
   if (const char* initialised = udev_device_get_property_value(&node, "USEC_INITIALIZED"))
     stamp = std::strtoull(initialised, nullptr, 10);
   struct stat st {};
-  if (stat(devNode.c_str(), &st) == 0) {
-    if (stamp == 0) stamp = uint64_t(st.st_ctim.tv_sec) * 1'000'000'000u + uint64_t(st.st_ctim.tv_nsec);
-    stamp = stamp * 1'000'003u ^ uint64_t(st.st_rdev);
-  }
+  if (stamp == 0 && stat(Text(udev_device_get_syspath(&node)).c_str(), &st) == 0) stamp = st.st_ino;
+  stamp = stamp * 1'000'003u ^ uint64_t(udev_device_get_devnum(&node));
   return stamp & ((uint64_t{1} << 56) - 1);
 }
 
@@ -70,7 +70,7 @@ std::optional<THidrawFacts> FactsOf(udev_device& node) {
     f.Serial = Text(udev_device_get_sysattr_value(usbDevice, "serial"));
   }
   f.ReportDescriptor = ReadDescriptor(Text(udev_device_get_syspath(hid)));
-  f.Attachment = AttachmentOf(node, f.DevNode);
+  f.Attachment = AttachmentOf(node);
   return f;
 }
 

@@ -21,6 +21,7 @@ constexpr uint32_t kHelloTimeoutMs = 1000;
 constexpr uint32_t kReaderSliceMs = 100;
 
 std::vector<uint8_t> Answer(bool done, const std::vector<uint8_t>& payload = {}) {
+  if (payload.size() > emu::kMaxPayload) return Answer(false);
   std::vector<uint8_t> out{static_cast<uint8_t>(done ? 1 : 0), static_cast<uint8_t>(payload.size()),
                            static_cast<uint8_t>(payload.size() >> 8)};
   out.insert(out.end(), payload.begin(), payload.end());

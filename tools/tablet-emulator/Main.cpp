@@ -31,18 +31,18 @@ constexpr const char* kHelp =
     "(blank at the start, kept across unplug and replug) answers the program's\n"
     "memory calls over the same socket.\n"
     "\n"
-    "  --name NAME        socket name: letters, digits, _ and - (default: tablet); the\n"
-    "                     socket is NAME.sock in\n"
-    "                     $XDG_RUNTIME_DIR/tablet-emulators (or the private folder\n"
-    "                     /tmp/videda-dozavor-UID/tablet-emulators)\n"
+    "  --name NAME        socket name: letters, digits, _ and - (default: tablet);\n"
+    "                     the socket is NAME.sock in $XDG_RUNTIME_DIR/tablet-emulators\n"
+    "                     (or in /tmp/videda-dozavor-UID/tablet-emulators)\n"
     "  --folder DIR       put the socket in DIR instead\n"
     "  --model MODEL      model named by the product text (default: R701), which\n"
     "                     becomes \"Pen Tablet [MODEL]\"\n"
-    "  --product TEXT     the whole product text (string descriptor 2) instead\n"
+    "  --product TEXT     the whole product text (string descriptor 2, up to 126\n"
+    "                     characters) instead\n"
     "  --firmware HEX     firmware version, the USB bcdDevice (default: 1806)\n"
     "  --script FILE      run the steps in FILE; '-' reads them from standard input\n"
     "                     as they come\n"
-    "  --demo             run the built-in demonstration script\n"
+    "  --demo             run the built-in demonstration script (before any --script)\n"
     "  --once             end when the script has run (default: keep serving)\n"
     "  --log FILE         write each command report received to FILE (default:\n"
     "                     standard output), one line each: milliseconds since the\n"
@@ -244,6 +244,11 @@ int Main(int argc, char** argv) {
     return 1;
   }
 
+  // A USB string descriptor holds at most 126 UTF-16 units.
+  if (Utf8ToUtf16(options.Product).size() > 126) {
+    std::fprintf(stderr, "tablet-emulator: the product text is longer than 126 characters\n");
+    return 2;
+  }
   TSteadyClock clock;
   TVirtualTablet tablet(clock);
   tablet.SetVersionNumber(options.Firmware);

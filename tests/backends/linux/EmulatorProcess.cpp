@@ -20,6 +20,26 @@ std::string TEmulatorProcess::Program() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tablet-emulator").string();
 }
 
+int TEmulatorProcess::Run(const std::vector<std::string>& args) {
+  std::vector<std::string> all = {Program()};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
 TEmulatorProcess::TEmulatorProcess(std::string folder, std::string name, std::string log,
                                    std::vector<std::string> options)
     : log_(std::move(log)) {

@@ -28,6 +28,8 @@ class TEmulatorProcess {
   std::vector<std::string> LogLines() const;
 
   static std::string Program();
+  // Runs the emulator with args to its end (stdin and stderr closed off); its wait status.
+  static int Run(const std::vector<std::string>& args);
 
  private:
   std::string log_;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -126,6 +127,20 @@ TEST_F(LinuxHidBusE2eTest, PenReportsReachOnPenDataAndKeyReportsTheButtons) {
   EXPECT_EQ(events[0].kind, TInputEvent::Kind::Key);
   EXPECT_EQ(events[0].vk, 0x20);
   EXPECT_EQ(events[0].flags, 0u);
+}
+
+TEST_F(LinuxHidBusE2eTest, DemoScriptDrawsPressesKeysAndReplugs) {
+  std::atomic<int> penReports{0};
+  std::function<void(uint8_t, uint8_t*, uint16_t)> onPen = [&](uint8_t, uint8_t*, uint16_t) { ++penReports; };
+  TUsbComm link(Platform());
+  link.SetOnPenData(TUsbComm::TPenDataEvent::Calling(&onPen));
+  auto emulator = Start("demo", {"--demo"});
+  ASSERT_TRUE(PumpUntil([&] { return link.Connected; }));
+  ASSERT_TRUE(PumpUntil([&] { return !link.Connected; }));
+  // A hover, a stroke of 6 points and one of 2, each stroke with its lift.
+  EXPECT_EQ(penReports, 11);
+  EXPECT_FALSE(input.Events().empty());  // the four key presses
+  ASSERT_TRUE(PumpUntil([&] { return link.Connected; }));
 }
 
 TEST_F(LinuxHidBusE2eTest, KilledEmulatorIsAnUnplugAndARestartANewDevice) {

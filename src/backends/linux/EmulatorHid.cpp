@@ -1,15 +1,13 @@
 #include "backends/linux/EmulatorHid.h"
 
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
 
+#include "backends/linux/CancelEvent.h"
 #include "backends/linux/EmulatorProtocol.h"
 #include "backends/linux/HidPath.h"
 #include "core/ByteOrder.h"
@@ -28,10 +26,10 @@ bool SafePiece(const std::string& piece) {
 
 class EmulatorHandle final : public THidHandle {
  public:
-  EmulatorHandle(const TEmulatorInterface& interface, HidBus::Access access, int control, int cancelFd)
-      : interface_(interface), access_(access), control_(control), cancelFd_(cancelFd) {}
+  EmulatorHandle(const TEmulatorInterface& interface, HidBus::Access access, int control)
+      : interface_(interface), access_(access), control_(control) {}
   ~EmulatorHandle() override {
-    for (int fd : {control_, input_, cancelFd_})
+    for (int fd : {control_, input_})
       if (fd >= 0) close(fd);
   }
 
@@ -72,14 +70,15 @@ class EmulatorHandle final : public THidHandle {
       input_ = emu::Connect(interface_.Socket, emu::kInput, interface_.Interface);
       if (input_ < 0) return ReadResult::Failed;
     }
-    for (;;) {
-      pollfd fds[2] = {{cancelFd_, POLLIN, 0}, {input_, POLLIN, 0}};
-      const int ready = poll(fds, 2, static_cast<int>(timeoutMs));
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready < 0) return ReadResult::Failed;
-      if (fds[0].revents != 0) return ReadResult::Cancelled;
-      if (ready == 0) return ReadResult::TimedOut;
-      break;
+    switch (cancel_.WaitReadable(input_, timeoutMs)) {
+      case TCancelEvent::TWait::Readable:
+        break;
+      case TCancelEvent::TWait::TimedOut:
+        return ReadResult::TimedOut;
+      case TCancelEvent::TWait::Cancelled:
+        return ReadResult::Cancelled;
+      case TCancelEvent::TWait::HungUp:
+        return ReadResult::Failed;  // the emulator has gone
     }
     // A frame is written whole: once its first byte is here the rest follows at once.
     uint8_t head[2];
@@ -92,10 +91,8 @@ class EmulatorHandle final : public THidHandle {
     return ReadResult::Report;
   }
 
-  void CancelRead() override {
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = write(cancelFd_, &one, sizeof one);
-  }
+  void CancelRead() override { cancel_.Signal(); }
+  bool Cancellable() const { return cancel_.Valid(); }
 
  private:
   // The answer of a done request; empty when it failed. A broken link stays broken.
@@ -119,7 +116,7 @@ class EmulatorHandle final : public THidHandle {
   std::mutex mutex_;  // the control connection, one request at a time
   int control_;       // -1 once the emulator has gone
   int input_ = -1;    // the read thread's own connection, opened by the first Read
-  const int cancelFd_;
+  TCancelEvent cancel_;
 };
 
 }  // namespace
@@ -157,13 +154,13 @@ std::unique_ptr<THidHandle> OpenEmulator(const TEmulatorInterface& interface, Hi
   const int control = emu::Connect(interface.Socket, emu::kControl, interface.Interface);
   if (control < 0) return nullptr;
   const auto description = emu::Describe(control);
-  const int cancelFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (!description || description->Instance != interface.Instance || cancelFd < 0) {
+  if (!description || description->Instance != interface.Instance) {
     close(control);
-    if (cancelFd >= 0) close(cancelFd);
     return nullptr;
   }
-  return std::make_unique<EmulatorHandle>(interface, access, control, cancelFd);
+  auto handle = std::make_unique<EmulatorHandle>(interface, access, control);
+  if (!handle->Cancellable()) return nullptr;
+  return handle;
 }
 
 }  // namespace vd

@@ -2,8 +2,6 @@
 
 #include <fcntl.h>
 #include <linux/hidraw.h>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backends/linux/CancelEvent.h"
 #include "backends/linux/HidPath.h"
 #include "core/Unicode.h"
 
@@ -25,11 +24,9 @@ constexpr uint8_t kNoReportId = 0;
 
 class HidrawHandle final : public THidHandle {
  public:
-  HidrawHandle(const THidrawInterface& interface, int fd, int cancelFd)
-      : interface_(interface), fd_(fd), cancelFd_(cancelFd) {}
+  HidrawHandle(const THidrawInterface& interface, int fd) : interface_(interface), fd_(fd) {}
   ~HidrawHandle() override {
     if (fd_ >= 0) close(fd_);
-    if (cancelFd_ >= 0) close(cancelFd_);
   }
 
   std::optional<THidAttributes> Attributes() override {
@@ -70,15 +67,19 @@ class HidrawHandle final : public THidHandle {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
       const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      pollfd fds[2] = {{cancelFd_, POLLIN, 0}, {fd_, POLLIN, 0}};
-      const int ready = poll(fds, 2, static_cast<int>(std::max<int64_t>(0, left.count())));
-      if (ready < 0 && errno == EINTR) continue;
-      if (ready < 0) return ReadResult::Failed;
-      if (fds[0].revents != 0) return ReadResult::Cancelled;
-      if (ready == 0) return ReadResult::TimedOut;
-      // An unplugged node hangs up: the read ends, the device change tells the rest.
-      if ((fds[1].revents & POLLIN) == 0) return ReadResult::Failed;
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+              .count();
+      switch (cancel_.WaitReadable(fd_, static_cast<uint32_t>(left > 0 ? left : 0))) {
+        case TCancelEvent::TWait::Readable:
+          break;
+        case TCancelEvent::TWait::TimedOut:
+          return ReadResult::TimedOut;
+        case TCancelEvent::TWait::Cancelled:
+          return ReadResult::Cancelled;
+        // An unplugged node hangs up: the read ends, the device change tells the rest.
+        case TCancelEvent::TWait::HungUp:
+          return ReadResult::Failed;
+      }
       const ssize_t n = read(fd_, report_, sizeof report_);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n < 0) return ReadResult::Failed;
@@ -98,10 +99,8 @@ class HidrawHandle final : public THidHandle {
     }
   }
 
-  void CancelRead() override {
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = write(cancelFd_, &one, sizeof one);
-  }
+  void CancelRead() override { cancel_.Signal(); }
+  bool Cancellable() const { return cancel_.Valid(); }
 
  private:
   // The node goes with its device.
@@ -112,7 +111,7 @@ class HidrawHandle final : public THidHandle {
 
   const THidrawInterface interface_;
   const int fd_;
-  const int cancelFd_;
+  TCancelEvent cancel_;
   uint8_t report_[kMaxReportBytes + 1];
 };
 
@@ -163,12 +162,9 @@ std::unique_ptr<THidHandle> OpenHidraw(const THidrawInterface& interface, HidBus
     struct stat st {};
     if (stat(interface.Facts.DevNode.c_str(), &st) != 0) return nullptr;
   }
-  const int cancelFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (cancelFd < 0) {
-    if (fd >= 0) close(fd);
-    return nullptr;
-  }
-  return std::make_unique<HidrawHandle>(interface, fd, cancelFd);
+  auto handle = std::make_unique<HidrawHandle>(interface, fd);
+  if (!handle->Cancellable()) return nullptr;
+  return handle;
 }
 
 }  // namespace vd

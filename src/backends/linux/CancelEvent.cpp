@@ -20,7 +20,8 @@ void TCancelEvent::Signal() {
   [[maybe_unused]] const ssize_t n = write(fd_, &one, sizeof one);
 }
 
-TCancelEvent::TWait TCancelEvent::WaitReadable(int fd, uint32_t timeoutMs) const {
+std::optional<THidHandle::ReadResult> TCancelEvent::WaitReadable(int fd, uint32_t timeoutMs) const {
+  using R = THidHandle::ReadResult;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     const auto left =
@@ -29,10 +30,11 @@ TCancelEvent::TWait TCancelEvent::WaitReadable(int fd, uint32_t timeoutMs) const
     pollfd fds[2] = {{fd_, POLLIN, 0}, {fd, POLLIN, 0}};
     const int ready = poll(fds, 2, static_cast<int>(left > 0 ? left : 0));
     if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) return TWait::HungUp;
-    if (fds[0].revents != 0) return TWait::Cancelled;
-    if (ready == 0) return TWait::TimedOut;
-    return (fds[1].revents & POLLIN) != 0 ? TWait::Readable : TWait::HungUp;
+    if (ready < 0) return R::Failed;
+    if (fds[0].revents != 0) return R::Cancelled;
+    if (ready == 0) return R::TimedOut;
+    if ((fds[1].revents & POLLIN) == 0) return R::Failed;
+    return std::nullopt;
   }
 }
 

@@ -4,13 +4,14 @@
 // any thread.
 
 #include <cstdint>
+#include <optional>
+
+#include "platform/HidBus.h"
 
 namespace vd {
 
 class TCancelEvent {
  public:
-  enum class TWait { Readable, HungUp, TimedOut, Cancelled };
-
   TCancelEvent();
   ~TCancelEvent();
   TCancelEvent(const TCancelEvent&) = delete;
@@ -18,9 +19,9 @@ class TCancelEvent {
 
   bool Valid() const { return fd_ >= 0; }
   void Signal();
-  // Waits up to timeoutMs for fd to have data; a cancel wins over data.
-  // HungUp: the other end is gone (or polling failed).
-  TWait WaitReadable(int fd, uint32_t timeoutMs) const;
+  // Waits up to timeoutMs for fd to have data: empty when it has, else how
+  // the read ends (a cancel wins over data; Failed: the other end hung up).
+  std::optional<THidHandle::ReadResult> WaitReadable(int fd, uint32_t timeoutMs) const;
 
  private:
   int fd_;

@@ -70,16 +70,8 @@ class EmulatorHandle final : public THidHandle {
       input_ = emu::Connect(interface_.Socket, emu::kInput, interface_.Interface);
       if (input_ < 0) return ReadResult::Failed;
     }
-    switch (cancel_.WaitReadable(input_, timeoutMs)) {
-      case TCancelEvent::TWait::Readable:
-        break;
-      case TCancelEvent::TWait::TimedOut:
-        return ReadResult::TimedOut;
-      case TCancelEvent::TWait::Cancelled:
-        return ReadResult::Cancelled;
-      case TCancelEvent::TWait::HungUp:
-        return ReadResult::Failed;  // the emulator has gone
-    }
+    if (const auto end = cancel_.WaitReadable(input_, timeoutMs))
+      return *end;  // Failed: the emulator has gone
     // A frame is written whole: once its first byte is here the rest follows at once.
     uint8_t head[2];
     if (!emu::ReadExactly(input_, head, sizeof head, emu::kAnswerTimeoutMs)) return ReadResult::Failed;

@@ -69,17 +69,8 @@ class HidrawHandle final : public THidHandle {
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
               .count();
-      switch (cancel_.WaitReadable(fd_, static_cast<uint32_t>(left > 0 ? left : 0))) {
-        case TCancelEvent::TWait::Readable:
-          break;
-        case TCancelEvent::TWait::TimedOut:
-          return ReadResult::TimedOut;
-        case TCancelEvent::TWait::Cancelled:
-          return ReadResult::Cancelled;
-        // An unplugged node hangs up: the read ends, the device change tells the rest.
-        case TCancelEvent::TWait::HungUp:
-          return ReadResult::Failed;
-      }
+      // An unplugged node hangs up: the read fails, the device change tells the rest.
+      if (const auto end = cancel_.WaitReadable(fd_, static_cast<uint32_t>(left > 0 ? left : 0))) return *end;
       const ssize_t n = read(fd_, report_, sizeof report_);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n < 0) return ReadResult::Failed;

@@ -4,6 +4,7 @@
 
 #include "core/KeyReport.h"
 #include "core/PenReport.h"
+#include "core/Unicode.h"
 #include "device/JvHidDeviceReadThread.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
@@ -13,37 +14,9 @@
 
 namespace vd {
 
-namespace {
+// The system's 8-bit text is UTF-8 here.
 
-// The system's 8-bit text is UTF-8 here; a lone surrogate becomes U+FFFD.
-std::string ToUtf8(const std::u16string& wide) {
-  std::string out;
-  out.reserve(wide.size());
-  for (size_t i = 0; i < wide.size(); ++i) {
-    uint32_t c = wide[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (wide[++i] - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
+namespace {
 
 // The model is the text between the first "[" and the first "]", when that
 // "]" comes after the "[".
@@ -213,7 +186,7 @@ void TUsbComm::RestoreSettings() {
 
 std::string TUsbComm::ReadIndexedString(uint8_t index) {
   TJvHidDevice* device = Device();
-  return device != nullptr ? ToUtf8(device->ReadIndexedString(index)) : std::string();
+  return device != nullptr ? Utf16ToUtf8(device->ReadIndexedString(index)) : std::string();
 }
 
 void TUsbComm::ReleaseDevice() {
@@ -257,7 +230,7 @@ void TUsbComm::Identify(TJvHidDevice& device) {
     if (platform_.clock != nullptr) platform_.clock->Sleep(kProductTextRetryMs);
     text = device.ReadIndexedString(2);
   }
-  ModelName = ModelFromProductText(ToUtf8(text), ModelName);
+  ModelName = ModelFromProductText(Utf16ToUtf8(text), ModelName);
   if (ModelName == "R703" || ModelName == "R701") {
     ButtonsLoadKeys(ModelName);
     SendCommand6(true);

@@ -1,5 +1,6 @@
 #include "backends/sim/SimEventLoop.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vd {
@@ -15,40 +16,16 @@ void SimEventLoop::Post(std::function<void()> call) {
 }
 
 EventLoop::TimerId SimEventLoop::CreateTimer(std::function<void()> onFire) {
-  std::lock_guard lock(mutex_);
-  const TimerId id = nextId_++;
-  timers_[id].onFire = std::move(onFire);
-  return id;
+  return timers_.Create(std::move(onFire));
 }
 
 void SimEventLoop::StartTimer(TimerId id, uint32_t intervalMs) {
-  std::lock_guard lock(mutex_);
-  auto it = timers_.find(id);
-  if (it == timers_.end() || intervalMs == 0) return;
-  TimerState& t = it->second;
-  t.armed = true;
-  t.intervalUs = uint64_t{intervalMs} * 1000;
-  t.dueUs = clock_.NowUs() + t.intervalUs;
-  t.armOrder = ++armCounter_;
+  timers_.Start(id, int64_t{intervalMs} * 1000, NowUs());
 }
 
-void SimEventLoop::StopTimer(TimerId id) {
-  std::lock_guard lock(mutex_);
-  auto it = timers_.find(id);
-  if (it != timers_.end()) it->second.armed = false;
-}
+void SimEventLoop::StopTimer(TimerId id) { timers_.Stop(id); }
 
-void SimEventLoop::DestroyTimer(TimerId id) {
-  std::lock_guard lock(mutex_);
-  timers_.erase(id);
-}
-
-std::optional<uint64_t> SimEventLoop::NextDueMs(TimerId id) const {
-  std::lock_guard lock(mutex_);
-  auto it = timers_.find(id);
-  if (it == timers_.end() || !it->second.armed) return std::nullopt;
-  return it->second.dueUs / 1000;
-}
+void SimEventLoop::DestroyTimer(TimerId id) { timers_.Destroy(id); }
 
 size_t SimEventLoop::RunPending() {
   size_t ran = 0;
@@ -66,32 +43,12 @@ size_t SimEventLoop::RunPending() {
 }
 
 bool SimEventLoop::FireNextDue(uint64_t limitUs) {
-  std::function<void()> fire;
-  TimerId firing = 0;
-  {
-    std::lock_guard lock(mutex_);
-    const TimerState* next = nullptr;
-    for (auto& [id, t] : timers_) {
-      if (!t.armed || t.dueUs > limitUs) continue;
-      if (next == nullptr || t.dueUs < next->dueUs || (t.dueUs == next->dueUs && t.armOrder < next->armOrder)) {
-        next = &t;
-        firing = id;
-      }
-    }
-    if (next == nullptr) return false;
-    TimerState& t = timers_[firing];
-    clock_.AdvanceToUs(t.dueUs);
-    t.dueUs += t.intervalUs;
-    fire = t.onFire;
-  }
-  fire();
-  // A callback that ran past its next tick (it slept) is not caught up with a
-  // burst of ticks: like a message-loop timer, it fires once and goes on.
-  std::lock_guard lock(mutex_);
-  auto it = timers_.find(firing);
-  if (it != timers_.end() && it->second.armed && it->second.dueUs <= clock_.NowUs()) {
-    it->second.dueUs = clock_.NowUs() + it->second.intervalUs;
-  }
+  const auto limit = static_cast<int64_t>(std::min<uint64_t>(limitUs, std::numeric_limits<int64_t>::max()));
+  auto due = timers_.TakeNextDue(limit);
+  if (!due) return false;
+  clock_.AdvanceToUs(static_cast<uint64_t>(due->dueUs));
+  due->fire();
+  timers_.Settle(due->id, NowUs());
   return true;
 }
 

@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
 
 #include "backends/sim/SimClock.h"
 #include "platform/EventLoop.h"
+#include "platform/TimerTable.h"
 
 namespace vd {
 
@@ -42,19 +42,11 @@ class SimEventLoop final : public EventLoop {
   // (a guard against a hung test, not a timer); then runs the pending calls.
   // True when count calls were waiting.
   bool WaitForPosted(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
-  // Virtual time at which a started timer fires next; empty when it is stopped.
-  std::optional<uint64_t> NextDueMs(TimerId id) const;
   // Makes the calling thread the main thread.
   void AdoptCurrentThread() { mainThread_ = std::this_thread::get_id(); }
 
  private:
-  struct TimerState {
-    std::function<void()> onFire;
-    bool armed = false;
-    uint64_t intervalUs = 0;
-    uint64_t dueUs = 0;
-    uint64_t armOrder = 0;
-  };
+  int64_t NowUs() const { return static_cast<int64_t>(clock_.NowUs()); }
   // Fires the earliest timer due at or before limitUs; false when none is.
   bool FireNextDue(uint64_t limitUs);
 
@@ -63,9 +55,7 @@ class SimEventLoop final : public EventLoop {
   mutable std::mutex mutex_;
   std::condition_variable posted_;
   std::deque<std::function<void()>> calls_;
-  std::map<TimerId, TimerState> timers_;
-  TimerId nextId_ = 1;
-  uint64_t armCounter_ = 0;
+  TTimerTable timers_;
   bool quit_ = false;
 };
 

@@ -27,36 +27,17 @@ void QtEventLoop::Post(std::function<void()> call) {
 }
 
 EventLoop::TimerId QtEventLoop::CreateTimer(std::function<void()> onFire) {
-  std::lock_guard lock(mutex_);
-  const TimerId id = nextId_++;
-  timers_[id].onFire = std::move(onFire);
-  return id;
+  return timers_.Create(std::move(onFire));
 }
 
 void QtEventLoop::StartTimer(TimerId id, uint32_t intervalMs) {
-  {
-    std::lock_guard lock(mutex_);
-    auto it = timers_.find(id);
-    if (it == timers_.end() || intervalMs == 0) return;
-    TimerState& t = it->second;
-    t.armed = true;
-    t.intervalUs = int64_t{intervalMs} * 1000;
-    t.dueUs = NowUs() + t.intervalUs;
-    t.armOrder = ++armCounter_;
-  }
+  timers_.Start(id, int64_t{intervalMs} * 1000, NowUs());
   RequestReschedule();
 }
 
-void QtEventLoop::StopTimer(TimerId id) {
-  std::lock_guard lock(mutex_);
-  auto it = timers_.find(id);
-  if (it != timers_.end()) it->second.armed = false;
-}
+void QtEventLoop::StopTimer(TimerId id) { timers_.Stop(id); }
 
-void QtEventLoop::DestroyTimer(TimerId id) {
-  std::lock_guard lock(mutex_);
-  timers_.erase(id);
-}
+void QtEventLoop::DestroyTimer(TimerId id) { timers_.Destroy(id); }
 
 void QtEventLoop::RequestReschedule() {
   if (IsMainThread()) {
@@ -67,55 +48,23 @@ void QtEventLoop::RequestReschedule() {
 }
 
 void QtEventLoop::Reschedule() {
-  int64_t earliest = std::numeric_limits<int64_t>::max();
-  {
-    std::lock_guard lock(mutex_);
-    for (const auto& [id, t] : timers_) {
-      if (t.armed) earliest = std::min(earliest, t.dueUs);
-    }
-  }
-  if (earliest == std::numeric_limits<int64_t>::max()) {
+  const auto earliest = timers_.EarliestDue();
+  if (!earliest) {
     wake_.stop();
     return;
   }
-  const int64_t waitUs = std::max<int64_t>(0, earliest - NowUs());
+  const int64_t waitUs = std::max<int64_t>(0, *earliest - NowUs());
   // Round up: waking early would only cost another round.
   wake_.start(static_cast<int>(std::min<int64_t>((waitUs + 999) / 1000, std::numeric_limits<int>::max())));
 }
 
 void QtEventLoop::FireDue() {
-  // Each timer that is due now fires once, in due order (ties in the order
-  // they were started); one that fell behind fires once and goes on from now,
-  // like a message-loop timer.
-  struct TDue {
-    TimerId id;
-    int64_t dueUs;
-    uint64_t armOrder;
-  };
-  std::vector<TDue> due;
+  // Every timer due now fires once, in due order (ties in the order they were
+  // started): after its callback it is settled past now.
   const int64_t now = NowUs();
-  {
-    std::lock_guard lock(mutex_);
-    for (const auto& [id, t] : timers_) {
-      if (t.armed && t.dueUs <= now) due.push_back({id, t.dueUs, t.armOrder});
-    }
-  }
-  std::sort(due.begin(), due.end(), [](const TDue& a, const TDue& b) {
-    return a.dueUs != b.dueUs ? a.dueUs < b.dueUs : a.armOrder < b.armOrder;
-  });
-  for (const TDue& d : due) {
-    std::function<void()> fire;
-    {
-      std::lock_guard lock(mutex_);
-      auto it = timers_.find(d.id);
-      // Stopped, destroyed or restarted by an earlier callback of this round.
-      if (it == timers_.end() || !it->second.armed || it->second.armOrder != d.armOrder) continue;
-      TimerState& t = it->second;
-      t.dueUs += t.intervalUs;
-      if (t.dueUs <= now) t.dueUs = now + t.intervalUs;
-      fire = t.onFire;
-    }
-    fire();
+  while (auto due = timers_.TakeNextDue(now)) {
+    due->fire();
+    timers_.Settle(due->id, std::max(now, NowUs()));
   }
   Reschedule();
 }

@@ -11,13 +11,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
+#include "platform/TimerTable.h"
 
 namespace vd {
 
@@ -37,13 +36,6 @@ class QtEventLoop final : public EventLoop {
   bool IsMainThread() const override { return std::this_thread::get_id() == mainThread_; }
 
  private:
-  struct TimerState {
-    std::function<void()> onFire;
-    bool armed = false;
-    int64_t intervalUs = 0;
-    int64_t dueUs = 0;
-    uint64_t armOrder = 0;
-  };
   int64_t NowUs();
   // Main thread: sets the wake-up timer for the earliest due timer.
   void Reschedule();
@@ -55,10 +47,7 @@ class QtEventLoop final : public EventLoop {
   std::thread::id mainThread_;
   QObject receiver_;
   QTimer wake_;
-  std::mutex mutex_;
-  std::map<TimerId, TimerState> timers_;
-  TimerId nextId_ = 1;
-  uint64_t armCounter_ = 0;
+  TTimerTable timers_;
   // Main thread only.
   std::vector<QEventLoop*> runs_;
   bool quitPending_ = false;

@@ -37,7 +37,6 @@ void TVidedaDozavorMain::FormCreate() {
   if (p.desktop != nullptr) {
     Moniter = std::make_unique<TMyMoniter>(*p.desktop);
     if (p.input != nullptr) SimMouse = std::make_unique<TSimMouse>(*p.desktop, *p.input);
-    SetCaption(kMainWindowText);
     handle_ = p.desktop->CreateMessageWindow(
         kMainClassName, kMainWindowText,
         [this](uint32_t message, uint32_t wParam, uint32_t lParam) { WndProc(message, wParam, lParam); });

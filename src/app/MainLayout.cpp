@@ -32,6 +32,9 @@ void LookOf(TFlatButton& b) {
 
 void TVidedaDozavorMain::LayOut() {
   SetBounds(0, 0, 805, 498);
+  // The window text that finds this window is its message window's; the
+  // panel shows the program's title to the window manager.
+  SetCaption("VidedaDozavor");
   SetStayOnTop(true);
   SetFontName("MS Shell Dlg 2");
   Place(pnlMain, 0, 0, 805, 498);

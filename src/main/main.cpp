@@ -1,0 +1,83 @@
+// The program: the Linux back ends and the Qt host under the portable
+// windows. It reads no arguments. When $VIDEDA_DOZAVOR_SCREENSHOT names a
+// file, the panel is opened at start and a picture of it is saved there
+// once it is drawn (for a desktop with no one to look at it).
+
+#include <QApplication>
+#include <QTimer>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "app/Application.h"
+#include "backends/linux/LinuxDeviceMemory.h"
+#include "backends/linux/LinuxHidBus.h"
+#include "backends/linux/LinuxRegistry.h"
+#include "backends/linux/LinuxSharedMemory.h"
+#include "backends/linux/LinuxSingleInstance.h"
+#include "backends/linux/LinuxText.h"
+#include "main/LinuxSystem.h"
+#include "main/SessionEnd.h"
+#include "ui/qt/QtEventLoop.h"
+#include "ui/qt/QtFormView.h"
+#include "ui/qt/QtShell.h"
+#include "ui/qt/QtTrayView.h"
+#include "ui/qt/SteadyClock.h"
+
+namespace {
+
+constexpr char kScreenshotVariable[] = "VIDEDA_DOZAVOR_SCREENSHOT";
+constexpr int kScreenshotDelayMs = 1500;  // the panel drawn and the tablet's state shown
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace vd;
+  QApplication qtApp(argc, argv);
+  QApplication::setApplicationName(TApplication::kTitle);
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  SteadyClock clock;
+  QtEventLoop loop(clock);
+  QtShell shell(loop);
+  LinuxSystem system;
+  LinuxRegistry registry(LinuxRegistry::DefaultFolder());
+  LinuxText text;
+  LinuxHidBus hid(loop);
+  LinuxDeviceMemory memory;
+  LinuxSharedMemory sharedMemory;
+  LinuxSingleInstance singleInstance;
+  const TPlatform platform{.clock = &clock,
+                           .loop = &loop,
+                           .hid = &hid,
+                           .memory = &memory,
+                           .registry = &registry,
+                           .sharedMemory = &sharedMemory,
+                           .singleInstance = &singleInstance,
+                           .shell = &shell,
+                           .system = &system,
+                           .text = &text};
+
+  TApplication app(platform);
+  if (!app.Start()) return 0;
+  TVidedaDozavorMain& mainWindow = *app.MainWindow;
+
+  std::vector<std::unique_ptr<QtFormView>> views;
+  QtFormView* panel = nullptr;
+  for (TForm* form : app.Forms()) {
+    views.push_back(std::make_unique<QtFormView>(*form));
+    if (form == &mainWindow) panel = views.back().get();
+  }
+  QtTrayView tray(mainWindow.RzTrayIcon);
+  TSessionEnd sessionEnd([&mainWindow] { mainWindow.EndMessage(); });
+
+  if (const char* screenshot = std::getenv(kScreenshotVariable); screenshot != nullptr && *screenshot != '\0') {
+    mainWindow.MenuShowClick();
+    const std::string path = screenshot;
+    QTimer::singleShot(kScreenshotDelayMs, panel, [panel, path] { GrabToPng(*panel, path); });
+  }
+
+  app.Run();
+  views.clear();
+  return 0;
+}

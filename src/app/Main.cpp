@@ -30,6 +30,7 @@ TVidedaDozavorMain::~TVidedaDozavorMain() {
 
 void TVidedaDozavorMain::FormCreate() {
   const TPlatform& p = platform_;
+  creating_ = true;
   FirstShow = true;
   InkUnavailable = false;
   CreateDone = false;
@@ -71,6 +72,7 @@ void TVidedaDozavorMain::FormCreate() {
   SavedMode = UsbComm->WorkMode;
   CreateDone = true;
   DispatchMonitorParam();
+  creating_ = false;
 }
 
 uint32_t TVidedaDozavorMain::Jitter() {

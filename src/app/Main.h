@@ -113,8 +113,9 @@ class TVidedaDozavorMain : public TForm {
   // ends. Returns the answer to the session's question.
   uint32_t EndMessage();
   // Restores the tablet's unsaved settings, releases it, writes the registry
-  // values and frees the workers; each once. Asked for while the link waits
-  // with the loop running, it runs as soon as the wait is over.
+  // values and frees the workers; each once. Asked for while the creation
+  // handler or the link waits with the loop running, it runs as soon as the
+  // wait is over.
   void ReleaseAll();
   bool ReleasePending() const { return releasePending_; }
 
@@ -218,6 +219,7 @@ class TVidedaDozavorMain : public TForm {
   const bool oldSystem_;  // major version below 6
   uint32_t jitterState_;
   WindowHandle handle_ = 0;
+  bool creating_ = false;  // inside FormCreate
   bool releasePending_ = false;
   TTimer tmrDeferredRelease_;
 };

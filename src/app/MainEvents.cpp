@@ -176,7 +176,9 @@ uint32_t TVidedaDozavorMain::EndMessage() {
 }
 
 void TVidedaDozavorMain::ReleaseAll() {
-  if (UsbComm && UsbComm->Waiting()) {
+  // Asked for from a message handled while the creation handler or the link
+  // waits with the loop running: the workers are in use further up the stack.
+  if (creating_ || (UsbComm && UsbComm->Waiting())) {
     releasePending_ = true;
     tmrDeferredRelease_.SetEnabled(true);
     return;

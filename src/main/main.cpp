@@ -59,6 +59,15 @@ int main(int argc, char** argv) {
                            .text = &text};
 
   TApplication app(platform);
+  // From the start on: the creation handler keeps the loop running while it
+  // waits for the tablet, and an end asked for meanwhile waits for it.
+  TSessionEnd sessionEnd([&app, &loop] {
+    if (app.MainWindow) {
+      app.MainWindow->EndMessage();
+    } else {
+      loop.Quit();
+    }
+  });
   if (!app.Start()) return 0;
   TVidedaDozavorMain& mainWindow = *app.MainWindow;
 
@@ -69,7 +78,6 @@ int main(int argc, char** argv) {
     if (form == &mainWindow) panel = views.back().get();
   }
   QtTrayView tray(mainWindow.RzTrayIcon);
-  TSessionEnd sessionEnd([&mainWindow] { mainWindow.EndMessage(); });
 
   if (const char* screenshot = std::getenv(kScreenshotVariable); screenshot != nullptr && *screenshot != '\0') {
     mainWindow.MenuShowClick();

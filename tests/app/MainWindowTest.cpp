@@ -171,21 +171,33 @@ TEST_F(MainWindow, EachEndMessageReleasesOnceAndWritesTheRegistry) {
   }
 }
 
-TEST_F(MainWindow, AnEndAskedForDuringAMemoryWaitRunsWhenTheWaitIsOver) {
-  sim.platform.memory = &tablet.Memory();
-  Create();
-  tablet.Memory().SetReadyAfter(4);  // the store waits with the loop running
-  sim.desktop.PostMessageA(main->Handle(), MainMessages::Rotation, 3, 0);
-  sim.desktop.PostMessageA(main->Handle(), MainMessages::Close, 0, 0);
-  sim.loop.RunPending();
-  EXPECT_EQ(tablet.Memory().Page(TVirtualTabletMemory::kPrimary)[6], 3);
-  EXPECT_TRUE(main->ReleasePending());
-  EXPECT_TRUE(main->UsbComm);
-  sim.loop.AdvanceBy(TVidedaDozavorMain::kDeferredReleaseMs);
-  EXPECT_FALSE(main->ReleasePending());
-  EXPECT_FALSE(main->UsbComm || main->MyRegistry);
-  EXPECT_EQ(Stored("ScreenMapIndex"), 0u);
-  EXPECT_TRUE(QuitRequested());
+TEST_F(MainWindow, AnEndAskedForDuringAWaitRunsWhenTheWaitIsOver) {
+  for (bool duringCreation : {true, false}) {
+    SCOPED_TRACE(duringCreation ? "while the creation identifies the tablet" : "while a store waits");
+    sim.platform.memory = &tablet.Memory();
+    tablet.Memory().SetReadyAfter(4);  // every access waits with the loop running
+    if (duringCreation) {
+      // Handled inside the first wait of the tablet link's construction.
+      sim.loop.Post([this] { main->WndProc(MainMessages::Close, 0, 0); });
+      main = std::make_unique<TVidedaDozavorMain>(sim.platform);
+      main->FormCreate();
+      EXPECT_TRUE(main->CreateDone);
+    } else {
+      Create();
+      sim.desktop.PostMessageA(main->Handle(), MainMessages::Rotation, 3, 0);
+      sim.desktop.PostMessageA(main->Handle(), MainMessages::Close, 0, 0);
+      sim.loop.RunPending();
+      EXPECT_EQ(tablet.Memory().Page(TVirtualTabletMemory::kPrimary)[6], 3);
+    }
+    EXPECT_TRUE(main->ReleasePending());
+    EXPECT_TRUE(main->UsbComm);
+    sim.loop.AdvanceBy(TVidedaDozavorMain::kDeferredReleaseMs);
+    EXPECT_FALSE(main->ReleasePending());
+    EXPECT_FALSE(main->UsbComm || main->MyRegistry);
+    EXPECT_EQ(Stored("ScreenMapIndex"), 0u);
+    EXPECT_TRUE(QuitRequested());
+    main.reset();
+  }
 }
 
 TEST_F(MainWindow, PanelRunsTheTabletInMode1AndPutsTheSavedModeBack) {

@@ -4,6 +4,7 @@
 #include "VidedaDozavorPen.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 namespace vd {
@@ -67,6 +68,21 @@ void TX11Windows::RequestClose(unsigned long window) {
   if (display_ == nullptr) return;
   Send(window, XInternAtom(display_, "WM_PROTOCOLS", False),
        static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False)), CurrentTime, 0);
+}
+
+void TX11Windows::SetActive(unsigned long window) {
+  if (display_ == nullptr) return;
+  XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+  const Window active = window;
+  XChangeProperty(display_, DefaultRootWindow(display_), XInternAtom(display_, "_NET_ACTIVE_WINDOW", False),
+                  XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&active), 1);
+  XFlush(display_);
+}
+
+bool TX11Windows::Viewable(unsigned long window) {
+  if (display_ == nullptr) return false;
+  XWindowAttributes attributes{};
+  return XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
 }  // namespace vd

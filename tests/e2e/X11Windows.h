@@ -24,6 +24,10 @@ class TX11Windows {
   void SendNumbered(unsigned long window, uint32_t number, uint32_t wParam, uint32_t lParam);
   // The window manager's close request (WM_DELETE_WINDOW).
   void RequestClose(unsigned long window);
+  // What a window manager does when the window becomes the active one.
+  void SetActive(unsigned long window);
+  // Mapped, with every parent mapped.
+  bool Viewable(unsigned long window);
 
  private:
   unsigned long FindUnder(unsigned long parent, const std::string& className, const std::string& name, int depth);

@@ -96,6 +96,8 @@ class TVidedaDozavorMain : public TForm {
   void SetHandWritingActive(bool active);
   // Puts the language's texts on the controls, the tray and the monitor list.
   void ApplyLanguage(uint16_t languageId);
+  // The user picked a language in the list.
+  void CBLanguageChange();
 
   // The Show action: tray double click, the menu's "Show", message 1124.
   void MenuShowClick();

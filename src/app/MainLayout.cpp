@@ -114,6 +114,7 @@ void TVidedaDozavorMain::LayOut() {
   }
   Place(CBLanguage, 352, 452, 113, 28);
   CBLanguage.SetItems({kLanguageList.begin(), kLanguageList.end()});
+  CBLanguage.OnChange = [this] { CBLanguageChange(); };
 
   MenuShow.SetDefault(true);
   MenuShow.OnClick = [this] { MenuShowClick(); };
@@ -168,6 +169,19 @@ void TVidedaDozavorMain::ApplyLanguage(uint16_t languageId) {
   // The built-in texts have none for this button: it keeps the one it has.
   if (!t.SetKeysText.empty()) btnSetKeys.SetCaption(t.SetKeysText);
   btnRotation.SetCaption(t.RotationText);
+}
+
+void TVidedaDozavorMain::CBLanguageChange() {
+  if (!Language || CBLanguage.ItemIndex() == Language->LanguageIndex) return;
+  Language->LanguageIndex = CBLanguage.ItemIndex();
+  Language->SaveLanguageChoice(true);
+  // Without LanSetup.ini the choice is not kept and the list goes back.
+  ApplyLanguage(platform_.system->DefaultLanguageId());
+  if (Moniter) {
+    ScreenMapping.SetItems(Moniter->Items);
+    ScreenMapping.SetItemIndex(Moniter->MapIndex);
+  }
+  pnlFound.SetCaption(RzTrayIcon.ImageIndex() == 0 ? FoundText : NotFoundText);
 }
 
 void TVidedaDozavorMain::CloseBtnDrawFace(TCanvas& canvas, int w, int h, bool hot, bool down) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 
 #include "app/Application.h"
 #include "app/MainFixture.h"
@@ -120,6 +121,27 @@ TEST_F(MainWindow, TakesTheLanguagesTextsAndLayout) {
   EXPECT_EQ(main->trckbr1.Min(), -255);
   EXPECT_EQ(main->trckbr1.Max(), 255);
   EXPECT_FALSE(main->Visible());
+}
+
+TEST_F(MainWindow, PickingALanguageRelabelsThePanelAndIsKept) {
+  // The shipped set-up and language file, as installed beside the program.
+  const auto shipped = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  for (const char* name : {"LanSetup.ini", "TabletLan.txt"}) {
+    std::filesystem::copy_file(shipped / name, folder.Path(name));
+  }
+  Create();  // the system language 1033 picks English
+  EXPECT_EQ(main->CBLanguage.ItemIndex(), 0);
+  EXPECT_EQ(main->pnlFound.Caption(), main->FoundText);
+  const std::string englishFound = main->FoundText;
+  main->CBLanguage.UserSelect(2);
+  EXPECT_EQ(main->FoundText, "数位板连接在USB端口");
+  EXPECT_EQ(main->pnlFound.Caption(), main->FoundText);
+  EXPECT_EQ(main->ScreenMapping.Items().front(), "全部显示器");
+  EXPECT_EQ(main->ScreenMapping.ItemIndex(), 0);
+  main.reset();
+  Create();  // the pick outlives the program
+  EXPECT_EQ(main->CBLanguage.ItemIndex(), 2);
+  EXPECT_NE(englishFound, main->FoundText);
 }
 
 TEST_F(MainWindow, NumberedMessages) {

@@ -207,7 +207,10 @@ TEST_F(LinuxDesktopTest, HookEventsFollowTheActiveWindowRestoresAndPresses) {
   ASSERT_NE(hook, 0u);
   const Window root = DefaultRootWindow(other);
   const Window a = CreateWindow(0, 0, 100, 100, 4242), b = CreateWindow(200, 0, 100, 100, 4343);
-  // The test plays the window manager: it manages a and b and activates a.
+  // The test plays the window manager: a is shown, b iconic; it manages both and activates a.
+  const Atom wmState = XInternAtom(other, "WM_STATE", False);
+  SetCardinal(a, "WM_STATE", wmState, {1, 0});
+  SetCardinal(b, "WM_STATE", wmState, {3, 0});
   SetCardinal(root, "_NET_CLIENT_LIST", XA_WINDOW, {static_cast<long>(a), static_cast<long>(b)});
   SetCardinal(root, "_NET_ACTIVE_WINDOW", XA_WINDOW, {static_cast<long>(a)});
   WaitForEvents(1);
@@ -215,12 +218,13 @@ TEST_F(LinuxDesktopTest, HookEventsFollowTheActiveWindowRestoresAndPresses) {
   EXPECT_EQ(desktop->GetForegroundWindow(), a);
   EXPECT_EQ(desktop->GetWindowThreadProcessId(desktop->GetForegroundWindow()), 4242u);
 
-  const Atom wmState = XInternAtom(other, "WM_STATE", False);
+  // The desktop reads a property when it learns of its change, so each
+  // change is waited for before the next one.
+  SetCardinal(a, "WM_STATE", wmState, {1, 0});  // normal again, not restored: no event
+  SetCardinal(b, "WM_STATE", wmState, {1, 0});  // restored
+  WaitForEvents(2);
   SetCardinal(a, "_NET_ACTIVE_WINDOW", XA_WINDOW, {0});  // not on the root: no event
   SetCardinal(root, "_NET_ACTIVE_WINDOW", XA_WINDOW, {static_cast<long>(a)});  // unchanged: no event
-  SetCardinal(b, "WM_STATE", wmState, {1, 0});  // normal, not restored: no event
-  SetCardinal(b, "WM_STATE", wmState, {3, 0});  // iconic
-  SetCardinal(b, "WM_STATE", wmState, {1, 0});  // restored
   SetCardinal(root, "_NET_ACTIVE_WINDOW", XA_WINDOW, {static_cast<long>(b)});
   WaitForEvents(3);
   EXPECT_EQ(events, (std::vector<uint32_t>{WinEvents::Foreground, WinEvents::MinimizeEnd, WinEvents::Foreground}));

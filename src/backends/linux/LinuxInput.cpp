@@ -51,25 +51,34 @@ void LinuxInput::DrainEvents() {
   while (XPending(d) > 0) {
     XEvent event;
     XNextEvent(d, &event);
-    if (event.type == MappingNotify) XRefreshKeyboardMapping(&event.xmapping);
+    if (event.type == MappingNotify && event.xmapping.request == MappingKeyboard) mappingStale_ = true;
   }
+}
+
+void LinuxInput::LoadMapping() {
+  mappingStale_ = false;
+  mapping_.clear();
+  int maxKeycode = 0;
+  XDisplayKeycodes(display_.Get(), &minKeycode_, &maxKeycode);
+  KeySym* map = XGetKeyboardMapping(display_.Get(), static_cast<KeyCode>(minKeycode_), maxKeycode - minKeycode_ + 1,
+                                    &keysymsPerKeycode_);
+  if (map == nullptr) return;
+  mapping_.assign(map, map + (maxKeycode - minKeycode_ + 1) * keysymsPerKeycode_);
+  XFree(map);
 }
 
 void LinuxInput::FindSpareKeycodes() {
   spareSearched_ = true;
-  ::Display* d = display_.Get();
-  int minCode = 0, maxCode = 0, perCode = 0;
-  XDisplayKeycodes(d, &minCode, &maxCode);
-  KeySym* map = XGetKeyboardMapping(d, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
-  if (map == nullptr) return;
+  if (mappingStale_) LoadMapping();
+  const size_t per = static_cast<size_t>(keysymsPerKeycode_);
+  if (per == 0) return;
   // From the top: the high keycodes belong to no key of a real keyboard.
-  for (int code = maxCode; code >= minCode && spare_.size() < kMaxSpareKeycodes; --code) {
-    const KeySym* syms = map + (code - minCode) * perCode;
-    if (std::all_of(syms, syms + perCode, [](KeySym s) { return s == NoSymbol; })) {
-      spare_.push_back(static_cast<KeyCode>(code));
+  for (size_t row = mapping_.size() / per; row-- > 0 && spare_.size() < kMaxSpareKeycodes;) {
+    const auto first = mapping_.begin() + static_cast<ptrdiff_t>(row * per);
+    if (std::all_of(first, first + static_cast<ptrdiff_t>(per), [](KeySym s) { return s == NoSymbol; })) {
+      spare_.push_back(static_cast<KeyCode>(minKeycode_ + static_cast<int>(row)));
     }
   }
-  XFree(map);
 }
 
 KeyCode LinuxInput::BindSpare(KeySym keysym) {
@@ -99,9 +108,17 @@ KeyCode LinuxInput::KeycodeFor(KeySym keysym) {
     bound_.push_back(binding);
     return binding.second;
   }
-  const KeyCode keycode = XKeysymToKeycode(display_.Get(), keysym);
-  // A spare keycode the lookup remembers from an older binding does not count.
-  if (keycode != 0 && std::find(spare_.begin(), spare_.end(), keycode) == spare_.end()) return keycode;
+  // A key types its first keysym with no modifier held; a keysym further
+  // along ('!' on the '1' key, KP_5 behind Num Lock) needs a key of its own.
+  if (mappingStale_) LoadMapping();
+  const size_t per = static_cast<size_t>(keysymsPerKeycode_);
+  for (size_t row = 0; per != 0 && row < mapping_.size() / per; ++row) {
+    const auto keycode = static_cast<KeyCode>(minKeycode_ + static_cast<int>(row));
+    // A spare keycode may still show an older binding of ours.
+    if (mapping_[row * per] == keysym && std::find(spare_.begin(), spare_.end(), keycode) == spare_.end()) {
+      return keycode;
+    }
+  }
   return BindSpare(keysym);
 }
 
@@ -149,13 +166,15 @@ void LinuxInput::mouse_event(uint32_t flags, int32_t dx, int32_t dy, int32_t dat
   if (!xtest_) return;
   TDesktopLayout layout;
   if ((flags & (InputFlags::Move | InputFlags::Absolute)) == (InputFlags::Move | InputFlags::Absolute)) {
+    // All but the monitor list, which would cost an allocation per move.
     layout = monitors_.Visit([](const TDesktopLayout& l) {
-      TDesktopLayout primary;
-      primary.OriginX = l.OriginX;
-      primary.OriginY = l.OriginY;
-      primary.PrimaryWidth = l.PrimaryWidth;
-      primary.PrimaryHeight = l.PrimaryHeight;
-      return primary;
+      TDesktopLayout placement;
+      placement.OriginX = l.OriginX;
+      placement.OriginY = l.OriginY;
+      placement.Virtual = l.Virtual;
+      placement.PrimaryWidth = l.PrimaryWidth;
+      placement.PrimaryHeight = l.PrimaryHeight;
+      return placement;
     });
   }
   std::lock_guard lock(display_.Mutex());
@@ -163,8 +182,13 @@ void LinuxInput::mouse_event(uint32_t flags, int32_t dx, int32_t dy, int32_t dat
   DrainEvents();
   if ((flags & InputFlags::Move) != 0) {
     if ((flags & InputFlags::Absolute) != 0) {
-      XTestFakeMotionEvent(d, -1, AbsoluteToRoot(dx, layout.PrimaryWidth, layout.OriginX),
-                           AbsoluteToRoot(dy, layout.PrimaryHeight, layout.OriginY), CurrentTime);
+      // Beyond every monitor the pointer stops at the desktop's edge.
+      const TScreenRect& v = layout.Virtual;
+      const int32_t x = std::clamp(AbsoluteToRoot(dx, layout.PrimaryWidth, layout.OriginX), v.Left + layout.OriginX,
+                                   v.Left + layout.OriginX + std::max(v.Width - 1, 0));
+      const int32_t y = std::clamp(AbsoluteToRoot(dy, layout.PrimaryHeight, layout.OriginY), v.Top + layout.OriginY,
+                                   v.Top + layout.OriginY + std::max(v.Height - 1, 0));
+      XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
     } else {
       XTestFakeRelativeMotionEvent(d, dx, dy, CurrentTime);
     }

@@ -39,11 +39,16 @@ class LinuxInput final : public Input {
   KeyCode KeycodeFor(KeySym keysym);
   KeyCode BindSpare(KeySym keysym);
   void FindSpareKeycodes();
+  void LoadMapping();
   void DrainEvents();
 
   TX11Monitors& monitors_;
   TX11Display display_;
   bool xtest_ = false;
+  // The server's keyboard mapping, reloaded after it changes.
+  std::vector<KeySym> mapping_;
+  int minKeycode_ = 0, keysymsPerKeycode_ = 0;
+  bool mappingStale_ = true;
   std::array<KeyCode, 256> heldByVk_{};  // the keycode each pressed virtual key went down on
   // Keycodes with no keysym, lent to keysyms the mapping lacks; bindings in
   // the order of last use, so the one reused is the one typed longest ago

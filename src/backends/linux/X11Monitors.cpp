@@ -32,6 +32,7 @@ std::vector<TX11Monitor> ReadMonitors(TX11Display& display) {
 
 void TX11Monitors::Refresh(std::unique_lock<std::mutex>& lock) {
   // A change reported while reading makes this reading stale: read again.
+  valid_ = false;
   while (!valid_) {
     const uint64_t generation = generation_;
     lock.unlock();
@@ -39,6 +40,7 @@ void TX11Monitors::Refresh(std::unique_lock<std::mutex>& lock) {
     lock.lock();
     if (generation == generation_) {
       layout_ = std::move(fresh);
+      readAt_ = std::chrono::steady_clock::now();
       valid_ = true;
     }
   }

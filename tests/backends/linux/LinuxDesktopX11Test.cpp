@@ -4,6 +4,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -293,6 +294,52 @@ TEST_F(LinuxDesktopTest, MonitorsAreTheServersInTheWindowsConvention) {
   desktop->PrimaryScreenSize(width, height);
   EXPECT_EQ(width, 1920);
   EXPECT_EQ(height, 1080);
+}
+
+TEST_F(LinuxDesktopTest, ADisplayChangeReachesTheMessageWindowsAndTheNewLayoutIsRead) {
+  const Window root = DefaultRootWindow(other);
+  XRRScreenResources* resources = XRRGetScreenResources(other, root);
+  ASSERT_NE(resources, nullptr);
+  ASSERT_GE(resources->noutput, 1);
+  const RROutput output = resources->outputs[0];
+  XRRFreeScreenResources(resources);
+
+  XRRSetOutputPrimary(other, root, output);
+  XSync(other, False);
+  WaitForMessages(1);
+  ASSERT_EQ(received, (std::vector<TReceived>{{WindowMessages::DisplayChange, 32, (1080u << 16) | 1920u}}));
+  EXPECT_EQ(desktop->MonitorCount(), 1);
+
+  // A second monitor, made primary, right of the screen's origin; the
+  // output's monitor is then left of it, at negative coordinates.
+  XRRMonitorInfo* side = XRRAllocateMonitor(other, 0);
+  side->name = XInternAtom(other, "SIDE", False);
+  side->x = 1280;
+  side->width = 640;
+  side->height = 1080;
+  side->mwidth = 160;
+  side->mheight = 270;
+  side->primary = True;
+  XRRSetMonitor(other, root, side);
+  XFree(side);
+  XRRSetOutputPrimary(other, root, None);
+  XSync(other, False);
+  WaitForMessages(2);
+  EXPECT_EQ(received.back(), (TReceived{WindowMessages::DisplayChange, 32, (1080u << 16) | 640u}));
+  ASSERT_EQ(desktop->MonitorCount(), 2);
+  TMonitorInfo first, second;
+  ASSERT_TRUE(desktop->GetMonitor(0, first));
+  ASSERT_TRUE(desktop->GetMonitor(1, second));
+  EXPECT_EQ(first, (TMonitorInfo{{0, 0, 640, 1080}, true}));
+  EXPECT_EQ(second, (TMonitorInfo{{-1280, 0, 1920, 1080}, false}));
+  EXPECT_EQ(desktop->VirtualDesktop(), (TScreenRect{-1280, 0, 1920, 1080}));
+  // Desktop coordinates follow: the root point 1300,10 is 20,10 of the primary.
+  XWarpPointer(other, None, root, 0, 0, 0, 0, 1300, 10);
+  XSync(other, False);
+  int32_t x = 0, y = 0;
+  desktop->GetCursorPos(x, y);
+  EXPECT_EQ(x, 20);
+  EXPECT_EQ(y, 10);
 }
 
 }  // namespace

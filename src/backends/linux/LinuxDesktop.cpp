@@ -81,7 +81,9 @@ WindowHandle LinuxDesktop::CreateMessageWindow(const std::string& className, con
     const long pid = getpid();
     XChangeProperty(d, window, events_.Intern("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
-    XFlush(d);
+    // Done on the server before this returns, so that the window can be found
+    // at once, through any connection.
+    XSync(d, False);
   }
   {
     std::lock_guard lock(delivery_->mutex);
@@ -96,9 +98,12 @@ void LinuxDesktop::DestroyMessageWindow(WindowHandle window) {
     std::lock_guard lock(delivery_->mutex);
     if (delivery_->windows.erase(window) == 0) return;
   }
-  std::lock_guard lock(events_.Mutex());
-  XDestroyWindow(events_.Get(), window);
-  XFlush(events_.Get());
+  {
+    std::lock_guard lock(events_.Mutex());
+    XDestroyWindow(events_.Get(), window);
+    XSync(events_.Get(), False);
+  }
+  Wake();
 }
 
 WindowHandle LinuxDesktop::GetForegroundWindow() {

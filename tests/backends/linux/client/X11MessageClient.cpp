@@ -53,11 +53,7 @@ void Send(Display* d, Window to, Atom type, long wParam, long lParam, long numbe
   XSendEvent(d, to, False, NoEventMask, &e);
 }
 
-}  // namespace
-
-int main() {
-  Display* d = XOpenDisplay(nullptr);
-  if (d == nullptr) return 1;
+int Run(Display* d) {
   const Window service = FindMainWindow(d);
   if (service == 0) return 2;
   const Window own = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
@@ -83,4 +79,14 @@ int main() {
     pollfd p{ConnectionNumber(d), POLLIN, 0};
     if (poll(&p, 1, 10000) <= 0) return 3;
   }
+}
+
+}  // namespace
+
+int main() {
+  Display* d = XOpenDisplay(nullptr);
+  if (d == nullptr) return 1;
+  const int result = Run(d);
+  XCloseDisplay(d);
+  return result;
 }

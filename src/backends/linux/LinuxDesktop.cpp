@@ -56,7 +56,6 @@ bool LinuxDesktop::PostMessageA(WindowHandle window, uint32_t message, uint32_t 
 WindowHandle LinuxDesktop::FindWindowA(const std::string& className, const std::string& text) {
   if (!query_.Valid()) return 0;
   std::lock_guard lock(query_.Mutex());
-  TX11ErrorTrap trap(query_.Get());
   return static_cast<WindowHandle>(FindTopLevel(query_, className, text));
 }
 
@@ -74,10 +73,12 @@ WindowHandle LinuxDesktop::CreateMessageWindow(const std::string& className, con
     classValue += className;
     classValue.push_back('\0');
     XChangeProperty(d, window, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(classValue.data()), static_cast<int>(classValue.size()));
+                    reinterpret_cast<const unsigned char*>(classValue.data()),
+                    static_cast<int>(classValue.size()));
     const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
-    XChangeProperty(d, window, XA_WM_NAME, ascii ? XA_STRING : events_.Intern("UTF8_STRING"), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    XChangeProperty(d, window, XA_WM_NAME, ascii ? XA_STRING : events_.Intern("UTF8_STRING"), 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
+                    static_cast<int>(text.size()));
     const long pid = getpid();
     XChangeProperty(d, window, events_.Intern("_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&pid), 1);
@@ -109,7 +110,6 @@ void LinuxDesktop::DestroyMessageWindow(WindowHandle window) {
 WindowHandle LinuxDesktop::GetForegroundWindow() {
   if (!query_.Valid()) return 0;
   std::lock_guard lock(query_.Mutex());
-  TX11ErrorTrap trap(query_.Get());
   if (auto active = ReadCardinal(query_, query_.Root(), "_NET_ACTIVE_WINDOW", XA_WINDOW)) return *active;
   // No window manager says which window is active: the one with the focus.
   ::Window focus = None;
@@ -136,21 +136,18 @@ WindowHandle LinuxDesktop::WindowFromPoint(int32_t x, int32_t y) {
   if (!query_.Valid()) return 0;
   const auto [originX, originY] = monitors_.Origin();
   std::lock_guard lock(query_.Mutex());
-  TX11ErrorTrap trap(query_.Get());
   return static_cast<WindowHandle>(ClientWindowAt(query_, x + originX, y + originY));
 }
 
 ProcessId LinuxDesktop::GetWindowThreadProcessId(WindowHandle window) {
   if (window == 0 || !query_.Valid()) return 0;
   std::lock_guard lock(query_.Mutex());
-  TX11ErrorTrap trap(query_.Get());
   return ReadCardinal(query_, window, "_NET_WM_PID").value_or(0);
 }
 
 bool LinuxDesktop::IsWindow(WindowHandle window) {
   if (window == 0 || !query_.Valid()) return false;
   std::lock_guard lock(query_.Mutex());
-  TX11ErrorTrap trap(query_.Get());
   XWindowAttributes attributes{};
   return XGetWindowAttributes(query_.Get(), window, &attributes) != 0;
 }

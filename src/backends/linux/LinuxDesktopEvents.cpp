@@ -116,8 +116,8 @@ void LinuxDesktop::HandleEvent(XEvent& event, bool& displayChanged) {
     default:
       break;
   }
-  if (randrEventBase_ >= 0 && (event.type == randrEventBase_ + RRScreenChangeNotify ||
-                               event.type == randrEventBase_ + RRNotify)) {
+  if (randrEventBase_ >= 0 &&
+      (event.type == randrEventBase_ + RRScreenChangeNotify || event.type == randrEventBase_ + RRNotify)) {
     XRRUpdateConfiguration(&event);
     displayChanged = true;
   }
@@ -126,7 +126,8 @@ void LinuxDesktop::HandleEvent(XEvent& event, bool& displayChanged) {
 void LinuxDesktop::HandlePropertyChange(const XPropertyEvent& event) {
   if (event.window == events_.Root()) {
     if (event.atom == events_.Intern("_NET_ACTIVE_WINDOW")) {
-      const uint32_t active = ReadCardinal(events_, event.window, "_NET_ACTIVE_WINDOW", XA_WINDOW).value_or(0);
+      const uint32_t active =
+          ReadCardinal(events_, event.window, "_NET_ACTIVE_WINDOW", XA_WINDOW).value_or(0);
       if (active == lastActive_) return;
       lastActive_ = active;
       RaiseWinEvent(WinEvents::Foreground);
@@ -147,8 +148,7 @@ void LinuxDesktop::HandlePropertyChange(const XPropertyEvent& event) {
 void LinuxDesktop::TrackClients() {
   // The window manager lists the windows it manages; their WM_STATE tells
   // when one is restored from the iconic state.
-  const std::vector<uint32_t> clients =
-      ReadCardinals(events_, events_.Root(), "_NET_CLIENT_LIST", XA_WINDOW);
+  const std::vector<uint32_t> clients = ReadCardinals(events_, events_.Root(), "_NET_CLIENT_LIST", XA_WINDOW);
   std::erase_if(clientIconic_, [&clients](const auto& entry) {
     return std::find(clients.begin(), clients.end(), entry.first) == clients.end();
   });
@@ -194,8 +194,9 @@ void LinuxDesktop::PostDisplayChange() {
   PrimaryScreenSize(width, height);
   // wParam: bits per pixel, which a depth-24 desktop stores in 32;
   // lParam: the primary's width in the low word, its height in the high one.
-  const TWindowMessage change{WindowMessages::DisplayChange, 32,
-                              (static_cast<uint32_t>(height & 0xFFFF) << 16) | static_cast<uint32_t>(width & 0xFFFF)};
+  const TWindowMessage change{
+      WindowMessages::DisplayChange, 32,
+      (static_cast<uint32_t>(height & 0xFFFF) << 16) | static_cast<uint32_t>(width & 0xFFFF)};
   std::vector<WindowHandle> windows;
   {
     std::lock_guard lock(delivery_->mutex);

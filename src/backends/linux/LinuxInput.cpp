@@ -60,8 +60,8 @@ void LinuxInput::LoadMapping() {
   mapping_.clear();
   int maxKeycode = 0;
   XDisplayKeycodes(display_.Get(), &minKeycode_, &maxKeycode);
-  KeySym* map = XGetKeyboardMapping(display_.Get(), static_cast<KeyCode>(minKeycode_), maxKeycode - minKeycode_ + 1,
-                                    &keysymsPerKeycode_);
+  KeySym* map = XGetKeyboardMapping(display_.Get(), static_cast<KeyCode>(minKeycode_),
+                                    maxKeycode - minKeycode_ + 1, &keysymsPerKeycode_);
   if (map == nullptr) return;
   mapping_.assign(map, map + (maxKeycode - minKeycode_ + 1) * keysymsPerKeycode_);
   XFree(map);
@@ -184,10 +184,12 @@ void LinuxInput::mouse_event(uint32_t flags, int32_t dx, int32_t dy, int32_t dat
     if ((flags & InputFlags::Absolute) != 0) {
       // Beyond every monitor the pointer stops at the desktop's edge.
       const TScreenRect& v = layout.Virtual;
-      const int32_t x = std::clamp(AbsoluteToRoot(dx, layout.PrimaryWidth, layout.OriginX), v.Left + layout.OriginX,
-                                   v.Left + layout.OriginX + std::max(v.Width - 1, 0));
-      const int32_t y = std::clamp(AbsoluteToRoot(dy, layout.PrimaryHeight, layout.OriginY), v.Top + layout.OriginY,
-                                   v.Top + layout.OriginY + std::max(v.Height - 1, 0));
+      const int32_t x =
+          std::clamp(AbsoluteToRoot(dx, layout.PrimaryWidth, layout.OriginX), v.Left + layout.OriginX,
+                     v.Left + layout.OriginX + std::max(v.Width - 1, 0));
+      const int32_t y =
+          std::clamp(AbsoluteToRoot(dy, layout.PrimaryHeight, layout.OriginY), v.Top + layout.OriginY,
+                     v.Top + layout.OriginY + std::max(v.Height - 1, 0));
       XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
     } else {
       XTestFakeRelativeMotionEvent(d, dx, dy, CurrentTime);
@@ -198,9 +200,9 @@ void LinuxInput::mouse_event(uint32_t flags, int32_t dx, int32_t dy, int32_t dat
     uint32_t flag;
     unsigned button;
     bool down;
-  } kButtons[] = {{InputFlags::LeftDown, 1, true},    {InputFlags::LeftUp, 1, false},
-                  {InputFlags::RightDown, 3, true},   {InputFlags::RightUp, 3, false},
-                  {InputFlags::MiddleDown, 2, true},  {InputFlags::MiddleUp, 2, false}};
+  } kButtons[] = {{InputFlags::LeftDown, 1, true},   {InputFlags::LeftUp, 1, false},
+                  {InputFlags::RightDown, 3, true},  {InputFlags::RightUp, 3, false},
+                  {InputFlags::MiddleDown, 2, true}, {InputFlags::MiddleUp, 2, false}};
   for (const auto& b : kButtons) {
     if ((flags & b.flag) != 0) XTestFakeButtonEvent(d, b.button, b.down ? True : False, CurrentTime);
   }
@@ -216,7 +218,9 @@ void LinuxInput::mouse_event(uint32_t flags, int32_t dx, int32_t dy, int32_t dat
   XFlush(d);
 }
 
-uint32_t LinuxInput::MapVirtualKeyA(uint32_t code, uint32_t mapType) { return UsMapVirtualKey(code, mapType); }
+uint32_t LinuxInput::MapVirtualKeyA(uint32_t code, uint32_t mapType) {
+  return UsMapVirtualKey(code, mapType);
+}
 
 int16_t LinuxInput::VkKeyScanA(char ch) { return UsVkKeyScan(ch); }
 

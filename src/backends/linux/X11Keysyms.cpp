@@ -92,11 +92,15 @@ uint32_t VirtualKeyToKeysym(uint8_t vk, bool extended) {
 
 uint32_t CodePointToKeysym(char32_t codePoint) {
   switch (codePoint) {
-    case U'\b': return XK_BackSpace;
-    case U'\t': return XK_Tab;
+    case U'\b':
+      return XK_BackSpace;
+    case U'\t':
+      return XK_Tab;
     case U'\n':
-    case U'\r': return XK_Return;
-    default: break;
+    case U'\r':
+      return XK_Return;
+    default:
+      break;
   }
   const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
   const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;

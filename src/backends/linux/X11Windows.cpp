@@ -55,7 +55,8 @@ std::vector<::Window> ChildrenTopmostFirst(TX11Display& display, ::Window window
 
 }  // namespace
 
-std::optional<uint32_t> ReadCardinal(TX11Display& display, ::Window window, const char* property, ::Atom type) {
+std::optional<uint32_t> ReadCardinal(TX11Display& display, ::Window window, const char* property,
+                                     ::Atom type) {
   TProperty p;
   if (!Read(display, window, display.Intern(property), type, p) || p.format != 32 || p.count < 1) {
     return std::nullopt;
@@ -64,7 +65,8 @@ std::optional<uint32_t> ReadCardinal(TX11Display& display, ::Window window, cons
   return static_cast<uint32_t>(reinterpret_cast<const unsigned long*>(p.data)[0]);
 }
 
-std::vector<uint32_t> ReadCardinals(TX11Display& display, ::Window window, const char* property, ::Atom type) {
+std::vector<uint32_t> ReadCardinals(TX11Display& display, ::Window window, const char* property,
+                                    ::Atom type) {
   TProperty p;
   std::vector<uint32_t> values;
   if (!Read(display, window, display.Intern(property), type, p) || p.format != 32) return values;
@@ -94,7 +96,8 @@ std::optional<std::string> ReadBytes(TX11Display& display, ::Window window, ::At
 ::Window ClientWindowAt(TX11Display& display, int32_t rootX, int32_t rootY) {
   ::Window top = 0;
   int x = 0, y = 0;
-  if (!XTranslateCoordinates(display.Get(), display.Root(), display.Root(), rootX, rootY, &x, &y, &top)) return 0;
+  if (!XTranslateCoordinates(display.Get(), display.Root(), display.Root(), rootX, rootY, &x, &y, &top))
+    return 0;
   if (top == None || HasWmState(display, top)) return top;
   ::Window window = top;
   for (int depth = 0; depth < kMaxWindowDepth; ++depth) {

@@ -1,7 +1,7 @@
 #pragma once
 // Reading other programs' windows. Every function takes the display with
-// its mutex held and answers "none" for a window that does not exist (the
-// caller's error trap, or the display's catch-all, swallows the X error).
+// its mutex held and answers "none" for a window that does not exist; the
+// X error that the server reports for it is dropped (see X11Display.h).
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

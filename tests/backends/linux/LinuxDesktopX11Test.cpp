@@ -44,7 +44,9 @@ class LinuxDesktopTest : public ::testing::Test {
     ASSERT_NE(other, nullptr);
     dataMessage = desktop->RegisterWindowMessageA(pen::kDataMessageName);
     main = desktop->CreateMessageWindow(pen::kMainWindowClass, pen::kMainWindowText,
-                                        [this](uint32_t m, uint32_t w, uint32_t l) { received.push_back({m, w, l}); });
+                                        [this](uint32_t m, uint32_t w, uint32_t l) {
+                                          received.push_back({m, w, l});
+                                        });
   }
   void TearDown() override {
     desktop.reset();
@@ -204,7 +206,7 @@ TEST_F(LinuxDesktopTest, RegisteredMessagesAreStablePerNameAndNeverNumbered) {
 
 TEST_F(LinuxDesktopTest, HookEventsFollowTheActiveWindowRestoresAndPresses) {
   const Desktop::HookId hook = desktop->SetWinEventHook(WinEvents::Foreground, WinEvents::MinimizeEnd,
-                                               [this](uint32_t e) { events.push_back(e); });
+                                                        [this](uint32_t e) { events.push_back(e); });
   ASSERT_NE(hook, 0u);
   const Window root = DefaultRootWindow(other);
   const Window a = CreateWindow(0, 0, 100, 100, 4242), b = CreateWindow(200, 0, 100, 100, 4343);
@@ -224,11 +226,12 @@ TEST_F(LinuxDesktopTest, HookEventsFollowTheActiveWindowRestoresAndPresses) {
   SetCardinal(a, "WM_STATE", wmState, {1, 0});  // normal again, not restored: no event
   SetCardinal(b, "WM_STATE", wmState, {1, 0});  // restored
   WaitForEvents(2);
-  SetCardinal(a, "_NET_ACTIVE_WINDOW", XA_WINDOW, {0});  // not on the root: no event
+  SetCardinal(a, "_NET_ACTIVE_WINDOW", XA_WINDOW, {0});                        // not on the root: no event
   SetCardinal(root, "_NET_ACTIVE_WINDOW", XA_WINDOW, {static_cast<long>(a)});  // unchanged: no event
   SetCardinal(root, "_NET_ACTIVE_WINDOW", XA_WINDOW, {static_cast<long>(b)});
   WaitForEvents(3);
-  EXPECT_EQ(events, (std::vector<uint32_t>{WinEvents::Foreground, WinEvents::MinimizeEnd, WinEvents::Foreground}));
+  EXPECT_EQ(events,
+            (std::vector<uint32_t>{WinEvents::Foreground, WinEvents::MinimizeEnd, WinEvents::Foreground}));
 
   // A press of a pointer button raises capture start; wheel steps do not.
   Click(other, 4);

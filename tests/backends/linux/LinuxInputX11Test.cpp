@@ -61,7 +61,8 @@ class LinuxInputTest : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (seen.size() < count) {
       if (XPending(watcher) == 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd p{ConnectionNumber(watcher), POLLIN, 0};
         if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
         continue;
@@ -104,16 +105,28 @@ TEST_F(LinuxInputTest, KeysArriveInTheOrderSent) {
     unsigned long keysym;
   } keys[] = {
       // Ctrl+Shift+Alt+A down, then up in the reverse order.
-      {0x11, 0, XK_Control_L}, {0x10, 0, XK_Shift_L}, {0x12, 0, XK_Alt_L}, {'A', 0, XK_a},
-      {'A', KeyUp, XK_a}, {0x12, KeyUp, XK_Alt_L}, {0x10, KeyUp, XK_Shift_L}, {0x11, KeyUp, XK_Control_L},
+      {0x11, 0, XK_Control_L},
+      {0x10, 0, XK_Shift_L},
+      {0x12, 0, XK_Alt_L},
+      {'A', 0, XK_a},
+      {'A', KeyUp, XK_a},
+      {0x12, KeyUp, XK_Alt_L},
+      {0x10, KeyUp, XK_Shift_L},
+      {0x11, KeyUp, XK_Control_L},
       // The extended flag picks the right-hand key and the keypad's Enter.
-      {0x11, KeyExtended, XK_Control_R}, {0x11, KeyExtended | KeyUp, XK_Control_R},
-      {0x0D, KeyExtended, XK_KP_Enter}, {0x0D, KeyExtended | KeyUp, XK_KP_Enter},
-      {0x65, 0, XK_KP_5}, {0x65, KeyUp, XK_KP_5},
-      {0xBA, 0, XK_semicolon}, {0xBA, KeyUp, XK_semicolon},
-      {'7', 0, XK_7}, {'7', KeyUp, XK_7},
+      {0x11, KeyExtended, XK_Control_R},
+      {0x11, KeyExtended | KeyUp, XK_Control_R},
+      {0x0D, KeyExtended, XK_KP_Enter},
+      {0x0D, KeyExtended | KeyUp, XK_KP_Enter},
+      {0x65, 0, XK_KP_5},
+      {0x65, KeyUp, XK_KP_5},
+      {0xBA, 0, XK_semicolon},
+      {0xBA, KeyUp, XK_semicolon},
+      {'7', 0, XK_7},
+      {'7', KeyUp, XK_7},
       // A key the server's mapping lacks goes through a borrowed keycode.
-      {0x87, 0, XK_F24}, {0x87, KeyUp, XK_F24},
+      {0x87, 0, XK_F24},
+      {0x87, KeyUp, XK_F24},
   };
   std::vector<TSeen> expected;
   for (const auto& k : keys) {
@@ -159,11 +172,22 @@ TEST_F(LinuxInputTest, ButtonsWheelAndMovesArriveInOrder) {
       {Move | Absolute, 32767, 32767, 0, {}, 960, 540},
       {LeftDown, 0, 0, 0, {{ButtonPress, 1}}, 960, 540},
       {LeftUp, 0, 0, 0, {{ButtonRelease, 1}}, 960, 540},
-      {RightDown | RightUp | MiddleDown | MiddleUp, 0, 0, 0,
-       {{ButtonPress, 3}, {ButtonRelease, 3}, {ButtonPress, 2}, {ButtonRelease, 2}}, 960, 540},
+      {RightDown | RightUp | MiddleDown | MiddleUp,
+       0,
+       0,
+       0,
+       {{ButtonPress, 3}, {ButtonRelease, 3}, {ButtonPress, 2}, {ButtonRelease, 2}},
+       960,
+       540},
       {Wheel, 0, 0, 120, {{ButtonPress, 4}, {ButtonRelease, 4}}, 960, 540},
       {Wheel, 0, 0, -121, {{ButtonPress, 5}, {ButtonRelease, 5}}, 960, 540},
-      {Wheel, 0, 0, 240, {{ButtonPress, 4}, {ButtonRelease, 4}, {ButtonPress, 4}, {ButtonRelease, 4}}, 960, 540},
+      {Wheel,
+       0,
+       0,
+       240,
+       {{ButtonPress, 4}, {ButtonRelease, 4}, {ButtonPress, 4}, {ButtonRelease, 4}},
+       960,
+       540},
       {Wheel, 0, 0, 0, {}, 960, 540},
       {Move | Absolute | LeftDown, 0, 65535 / 2, 0, {{ButtonPress, 1}}, 0, 540},
       {Move | LeftUp, 3, -2, 0, {{ButtonRelease, 1}}, 3, 538},
@@ -179,8 +203,8 @@ TEST_F(LinuxInputTest, ButtonsWheelAndMovesArriveInOrder) {
       while (!arrived && WaitForEvent(watcher, MotionNotify, window, e)) {
         arrived = e.xmotion.x_root == c.rootX && e.xmotion.y_root == c.rootY;
       }
-      EXPECT_TRUE(arrived) << "flags " << std::hex << c.flags << " pointer at " << std::dec << e.xmotion.x_root
-                           << "," << e.xmotion.y_root;
+      EXPECT_TRUE(arrived) << "flags " << std::hex << c.flags << " pointer at " << std::dec
+                           << e.xmotion.x_root << "," << e.xmotion.y_root;
     }
     EXPECT_EQ(Seen(c.seen.size()), c.seen) << "flags " << std::hex << c.flags;
   }

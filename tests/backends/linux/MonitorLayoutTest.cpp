@@ -53,9 +53,7 @@ TEST(MonitorLayout, PutsThePrimaryAtTheOriginAndTheOthersAroundIt) {
   }
 }
 
-TEST(MonitorLayout, NoMonitorIsAnEmptyDesktop) {
-  EXPECT_EQ(ToDesktopLayout({}), TDesktopLayout{});
-}
+TEST(MonitorLayout, NoMonitorIsAnEmptyDesktop) { EXPECT_EQ(ToDesktopLayout({}), TDesktopLayout{}); }
 
 TEST(MonitorLayout, AbsolutePositionsHitThePixelTheyWereComputedFrom) {
   const struct {

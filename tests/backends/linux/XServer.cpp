@@ -17,7 +17,8 @@ TXServer::TXServer() {
   int fds[2];
   if (pipe(fds) != 0) return;
   const std::string fd = std::to_string(fds[1]);
-  std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"};
+  std::vector<std::string> args = {"Xvfb", "-displayfd",   fd,          "-screen",
+                                   "0",    "1920x1080x24", "-nolisten", "tcp"};
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -55,7 +56,8 @@ bool WaitForEvent(Display* display, int type, Window window, XEvent& event, std:
       XNextEvent(display, &event);
       if (event.type == type && (window == 0 || event.xany.window == window)) return true;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return false;
     pollfd p{ConnectionNumber(display), POLLIN, 0};
     poll(&p, 1, static_cast<int>(left.count()));

@@ -5,9 +5,9 @@
 
 #include <X11/Xlib.h>
 
+#include <sys/types.h>
 #include <chrono>
 #include <string>
-#include <sys/types.h>
 
 namespace vd {
 

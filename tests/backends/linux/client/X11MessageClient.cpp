@@ -21,7 +21,8 @@ namespace {
 bool IsMainWindow(Display* d, Window w) {
   XClassHint hint{};
   if (XGetClassHint(d, w, &hint) == 0) return false;
-  const bool classMatches = hint.res_class != nullptr && std::strcmp(hint.res_class, vd::pen::kMainWindowClass) == 0;
+  const bool classMatches =
+      hint.res_class != nullptr && std::strcmp(hint.res_class, vd::pen::kMainWindowClass) == 0;
   XFree(hint.res_name);
   XFree(hint.res_class);
   char* name = nullptr;

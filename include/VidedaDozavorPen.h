@@ -40,7 +40,7 @@
 //   carries 32 bits (Xlib sign-extends them into long): compare the value
 //   cast to uint32_t. The service ignores client messages of any other type
 //   or format, and a registration naming a window that does not exist or
-//   whose _NET_WM_PID differs from lParam.
+//   whose _NET_WM_PID, when set, differs from lParam.
 //   Xlib defines Status as a macro: code that includes <X11/Xlib.h> reads
 //   the status byte through kSlotStatus or after #undef Status.
 

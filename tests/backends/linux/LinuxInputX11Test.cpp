@@ -137,13 +137,15 @@ TEST_F(LinuxInputTest, KeysArriveInTheOrderSent) {
 }
 
 TEST_F(LinuxInputTest, UnicodeTextArrivesAsItsCharactersAndTheBorrowedKeysAreGivenBack) {
-  const std::u16string text = u"a\u00E9\u4E2D\u6587\U0001D11E\u4E2D!";
+  // A lone second half types U+FFFD; a lone first half is dropped.
+  const std::u16string text = u"a\u00E9\u4E2D\u6587\U0001D11E\u4E2D!" + std::u16string{0xDC00, 0xD800, u'b'};
   for (char16_t unit : text) {
     input->SendUnicodeUnit(unit, false);
     input->SendUnicodeUnit(unit, true);
   }
   std::vector<TSeen> expected;
-  for (unsigned long keysym : {0x61ul, 0xE9ul, 0x1004E2Dul, 0x1006587ul, 0x101D11Eul, 0x1004E2Dul, 0x21ul}) {
+  for (unsigned long keysym :
+       {0x61ul, 0xE9ul, 0x1004E2Dul, 0x1006587ul, 0x101D11Eul, 0x1004E2Dul, 0x21ul, 0x100FFFDul, 0x62ul}) {
     expected.push_back(Down(keysym));
     expected.push_back(Up(keysym));
   }

@@ -34,6 +34,15 @@
 //   window id; a window's process is its _NET_WM_PID (register with your own
 //   pid and set _NET_WM_PID on your windows). The block is the file
 //   kBlockName in $XDG_RUNTIME_DIR.
+//   Messages are sent with XSendEvent(display, window, False, NoEventMask,
+//   &event): they reach the client that created the window, so read events
+//   on the connection that created the window you register. Each data.l[i]
+//   carries 32 bits (Xlib sign-extends them into long): compare the value
+//   cast to uint32_t. The service ignores client messages of any other type
+//   or format, and a registration naming a window that does not exist or
+//   whose _NET_WM_PID, when set, differs from lParam.
+//   Xlib defines Status as a macro: code that includes <X11/Xlib.h> reads
+//   the status byte through kSlotStatus or after #undef Status.
 
 #include <cstddef>
 #include <cstdint>
@@ -94,6 +103,10 @@ inline constexpr size_t kRowWindow = 0;
 inline constexpr size_t kRowProcess = 4;
 inline constexpr size_t kRowFlag = 8;
 
+// Xlib defines Status as a macro; keep it away from the field below so the
+// header can be included before or after <X11/Xlib.h>.
+#pragma push_macro("Status")
+#undef Status
 struct TPenPacket {
   uint8_t Status;
   uint16_t X;
@@ -102,6 +115,7 @@ struct TPenPacket {
   uint32_t Time;
   uint32_t Sequence;
 };
+#pragma pop_macro("Status")
 
 inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t ReadU32(const uint8_t* p) {

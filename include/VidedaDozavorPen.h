@@ -41,8 +41,6 @@
 //   cast to uint32_t. The service ignores client messages of any other type
 //   or format, and a registration naming a window that does not exist or
 //   whose _NET_WM_PID, when set, differs from lParam.
-//   Xlib defines Status as a macro: code that includes <X11/Xlib.h> reads
-//   the status byte through kSlotStatus or after #undef Status.
 
 #include <cstddef>
 #include <cstdint>
@@ -103,19 +101,15 @@ inline constexpr size_t kRowWindow = 0;
 inline constexpr size_t kRowProcess = 4;
 inline constexpr size_t kRowFlag = 8;
 
-// Xlib defines Status as a macro; keep it away from the field below so the
-// header can be included before or after <X11/Xlib.h>.
-#pragma push_macro("Status")
-#undef Status
+// The status field is PenStatus, not Status, which Xlib defines as a macro.
 struct TPenPacket {
-  uint8_t Status;
+  uint8_t PenStatus;
   uint16_t X;
   uint16_t Y;
   uint16_t Pressure;
   uint32_t Time;
   uint32_t Sequence;
 };
-#pragma pop_macro("Status")
 
 inline uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 inline uint32_t ReadU32(const uint8_t* p) {

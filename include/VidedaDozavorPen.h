@@ -34,6 +34,13 @@
 //   window id; a window's process is its _NET_WM_PID (register with your own
 //   pid and set _NET_WM_PID on your windows). The block is the file
 //   kBlockName in $XDG_RUNTIME_DIR.
+//   Messages are sent with XSendEvent(display, window, False, NoEventMask,
+//   &event): they reach the client that created the window, so read events
+//   on the connection that created the window you register. Each data.l[i]
+//   carries 32 bits (Xlib sign-extends them into long): compare the value
+//   cast to uint32_t. The service ignores client messages of any other type
+//   or format, and a registration naming a window that does not exist or
+//   whose _NET_WM_PID, when set, differs from lParam.
 
 #include <cstddef>
 #include <cstdint>
@@ -94,8 +101,9 @@ inline constexpr size_t kRowWindow = 0;
 inline constexpr size_t kRowProcess = 4;
 inline constexpr size_t kRowFlag = 8;
 
+// The status field is PenStatus, not Status, which Xlib defines as a macro.
 struct TPenPacket {
-  uint8_t Status;
+  uint8_t PenStatus;
   uint16_t X;
   uint16_t Y;
   uint16_t Pressure;

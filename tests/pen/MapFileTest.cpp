@@ -26,7 +26,7 @@ TEST_F(MapFileRing, PacketsCarryTheReportATimeStampAndASequenceNumber) {
   sim.clock.AdvanceUs(5'000);
   Write(0xC0, 7, 8, 0);
   const TPenPacket first = ReadPacket(sim.Block(), 0), second = ReadPacket(sim.Block(), 1);
-  EXPECT_EQ(first.Status, 0xC1);
+  EXPECT_EQ(first.PenStatus, 0xC1);
   EXPECT_EQ(first.X, 0x1234);
   EXPECT_EQ(first.Y, 0x0ABC);
   EXPECT_EQ(first.Pressure, 2048);
@@ -91,7 +91,7 @@ TEST_F(MapFileRing, IndicesAClientScribbledOverStartTheRingOver) {
   WriteLE32(sim.Block() + kWriteIndexOffset, 0xFFFFFFFF);
   WriteLE32(sim.Block() + kHeadOffset, 64);
   Write(0xC3, 9, 9);
-  EXPECT_EQ(ReadPacket(sim.Block(), 0).Status, 0xC3);
+  EXPECT_EQ(ReadPacket(sim.Block(), 0).PenStatus, 0xC3);
   EXPECT_EQ(WriteIndex(), 1u);
   EXPECT_EQ(Head(), 0u);
 }
@@ -106,7 +106,7 @@ TEST_F(MapFileRing, SilenceAddsOneIdlePacketWithTheLastPosition) {
   sim.loop.AdvanceBy(1);
   ASSERT_EQ(WriteIndex(), 3u);
   const TPenPacket idle = ReadPacket(sim.Block(), 2);
-  EXPECT_EQ(idle.Status, kStatusIdle);
+  EXPECT_EQ(idle.PenStatus, kStatusIdle);
   EXPECT_EQ(idle.X, 510);
   EXPECT_EQ(idle.Y, 610);
   EXPECT_EQ(idle.Pressure, 710);
@@ -126,7 +126,7 @@ TEST_F(MapFileRing, ATickOvertakenByAPacketWaitsForTheNext) {
   EXPECT_EQ(WriteIndex(), 2u);
   sim.loop.AdvanceBy(500);
   EXPECT_EQ(WriteIndex(), 3u);
-  EXPECT_EQ(ReadPacket(sim.Block(), 2).Status, kStatusIdle);
+  EXPECT_EQ(ReadPacket(sim.Block(), 2).PenStatus, kStatusIdle);
 }
 
 TEST_F(MapFileRing, WithoutABlockPenReportsStillFlow) {

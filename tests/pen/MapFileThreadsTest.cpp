@@ -43,7 +43,7 @@ TEST_F(MapFileThreads, PacketsAndClientMessagesInterleaveSafely) {
   EXPECT_LT(WriteIndex(), kRingSlots);
   EXPECT_LT(Head(), kRingSlots);
   EXPECT_LE(exchange->ClientCount(), TMapFile::kMaxClients);
-  EXPECT_EQ(ReadPacket(sim.Block(), (WriteIndex() + kRingSlots - 1) % kRingSlots).Status, kStatusIdle);
+  EXPECT_EQ(ReadPacket(sim.Block(), (WriteIndex() + kRingSlots - 1) % kRingSlots).PenStatus, kStatusIdle);
 }
 
 }  // namespace

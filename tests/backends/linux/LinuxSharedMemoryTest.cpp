@@ -85,7 +85,7 @@ TEST(LinuxSharedMemory, BlockIsSharedWithASecondProcessAndSurvivesARestartWithIt
   EXPECT_EQ(seen.RowWindow, window);
   EXPECT_EQ(seen.RowProcess, kClientPid);
   EXPECT_EQ(seen.Target, kClientPid);
-  EXPECT_EQ(seen.Packet.Status, 0xC1);
+  EXPECT_EQ(seen.Packet.PenStatus, 0xC1);
   EXPECT_EQ(seen.Packet.Pressure, 300);
 
   // What the other process wrote is in this one's mapping too.

@@ -10,19 +10,11 @@
 #include <vector>
 
 #include "app/Application.h"
-#include "backends/linux/LinuxDeviceMemory.h"
-#include "backends/linux/LinuxHidBus.h"
-#include "backends/linux/LinuxRegistry.h"
-#include "backends/linux/LinuxSharedMemory.h"
-#include "backends/linux/LinuxSingleInstance.h"
-#include "backends/linux/LinuxText.h"
-#include "main/LinuxSystem.h"
+#include "main/LinuxPlatform.h"
 #include "main/SessionEnd.h"
-#include "ui/qt/QtEventLoop.h"
+#include "platform/EventLoop.h"
 #include "ui/qt/QtFormView.h"
-#include "ui/qt/QtShell.h"
 #include "ui/qt/QtTrayView.h"
-#include "ui/qt/SteadyClock.h"
 
 namespace {
 
@@ -37,26 +29,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(TApplication::kTitle);
   QApplication::setQuitOnLastWindowClosed(false);
 
-  SteadyClock clock;
-  QtEventLoop loop(clock);
-  QtShell shell(loop);
-  LinuxSystem system;
-  LinuxRegistry registry(LinuxRegistry::DefaultFolder());
-  LinuxText text;
-  LinuxHidBus hid(loop);
-  LinuxDeviceMemory memory;
-  LinuxSharedMemory sharedMemory;
-  LinuxSingleInstance singleInstance;
-  const TPlatform platform{.clock = &clock,
-                           .loop = &loop,
-                           .hid = &hid,
-                           .memory = &memory,
-                           .registry = &registry,
-                           .sharedMemory = &sharedMemory,
-                           .singleInstance = &singleInstance,
-                           .shell = &shell,
-                           .system = &system,
-                           .text = &text};
+  const TLinuxPlatform ports;
+  const TPlatform& platform = ports.Platform();
+  EventLoop& loop = *platform.loop;
 
   TApplication app(platform);
   // From the start on: the creation handler keeps the loop running while it

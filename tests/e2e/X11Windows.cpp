@@ -1,11 +1,10 @@
 #include "X11Windows.h"
 
-// Before Xlib, whose Status macro would rename the packet's field.
-#include "VidedaDozavorPen.h"
-
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+
+#include "VidedaDozavorPen.h"
 
 namespace vd {
 

@@ -96,7 +96,11 @@ bool TPenExchange::MapBlock() {
 }
 
 int TPenExchange::Notified(uint32_t, uint32_t lParam, const TPacketHandler& onPacket) {
-  if (lParam != kNewPacket || !MapBlock()) return 0;
+  return lParam == kNewPacket ? ReadNew(onPacket) : 0;
+}
+
+int TPenExchange::ReadNew(const TPacketHandler& onPacket) {
+  if (mainWindow_ == 0 || !MapBlock()) return 0;
   const uint32_t head = ReadU32(block_ + kHeadOffset) % kRingSlots;
   const uint32_t end = ReadU32(block_ + kWriteIndexOffset) % kRingSlots;
   int read = 0;

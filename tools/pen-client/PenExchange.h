@@ -9,7 +9,7 @@
 
 #include "VidedaDozavorPen.h"
 
-// Xlib stays out of this header: its macros (Status, ...) clash with the packet's fields.
+// Xlib stays out of this header, so that its macros stay out of the users'.
 struct _XDisplay;
 
 class TPenExchange {
@@ -28,10 +28,14 @@ class TPenExchange {
   unsigned long MainWindow() const { return mainWindow_; }
   // The data message's atom: a ClientMessage of this type is a notification.
   unsigned long DataAtom() const { return dataAtom_; }
-  // A notification (wParam, lParam): reads the packets from head up to the
-  // write index, hands each to onPacket in order and moves the head.
-  // Returns how many were read.
+  // A notification (wParam, lParam): reads the new packets (ReadNew).
   int Notified(uint32_t wParam, uint32_t lParam, const TPacketHandler& onPacket);
+  // Reads the packets from head up to the write index, hands each to
+  // onPacket in order and moves the head; how many were read. The service
+  // notifies only when the head moved since its last notification, so a
+  // client also looks now and then: once it has moved the head, every new
+  // packet is notified.
+  int ReadNew(const TPacketHandler& onPacket);
 
  private:
   unsigned long FindMainWindow(unsigned long under, int depth);

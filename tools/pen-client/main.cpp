@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kFindIntervalMs = 500;  // looking for the service (again)
+constexpr int kLookIntervalMs = 50;   // looking for packets nobody announced
 
 class TNotificationFilter final : public QAbstractNativeEventFilter {
  public:
@@ -37,18 +38,24 @@ class TNotificationFilter final : public QAbstractNativeEventFilter {
       std::printf("target off\n");
       std::fflush(stdout);
     }
-    exchange_.Notified(wParam, lParam, [this](const vd::pen::TPenPacket& p) {
-      if (print_) {
-        std::printf("packet seq=%u time=%u status=0x%02X x=%u y=%u pressure=%u\n", p.Sequence, p.Time,
-                    unsigned{p.Status}, unsigned{p.X}, unsigned{p.Y}, unsigned{p.Pressure});
-      }
-      canvas_.AddPacket(p);
-    });
+    exchange_.Notified(wParam, lParam, [this](const vd::pen::TPenPacket& p) { Take(p); });
     if (print_) std::fflush(stdout);
     return true;
   }
 
+  void Look() {
+    if (exchange_.ReadNew([this](const vd::pen::TPenPacket& p) { Take(p); }) > 0 && print_) std::fflush(stdout);
+  }
+
  private:
+  void Take(const vd::pen::TPenPacket& p) {
+    if (print_) {
+      std::printf("packet seq=%u time=%u status=0x%02X x=%u y=%u pressure=%u\n", p.Sequence, p.Time,
+                  unsigned{p.PenStatus}, unsigned{p.X}, unsigned{p.Y}, unsigned{p.Pressure});
+    }
+    canvas_.AddPacket(p);
+  }
+
   TPenExchange& exchange_;
   TPenCanvas& canvas_;
   bool print_;
@@ -79,5 +86,8 @@ int main(int argc, char** argv) {
   QObject::connect(&finder, &QTimer::timeout, find);
   finder.start(kFindIntervalMs);
   QTimer::singleShot(0, find);
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] { filter.Look(); });
+  look.start(kLookIntervalMs);
   return app.exec();
 }

@@ -22,7 +22,8 @@ TEST_F(ProgramE2e, FindsTheTabletAndEachEndWritesTheSettingsAndEndsTheProcess) {
     StartProgram();
     const std::optional<size_t> connected = WaitForConnection(c.mode);
     ASSERT_TRUE(connected);
-    const ino_t before = RegistryInode();
+    // Another value in the file: only the end's write puts the program's back.
+    WriteRegistry(1 - c.onlyMouseMode);
     if (c.end == TEnd::SessionEnd) {
       program->Signal(SIGTERM);
     } else {
@@ -34,7 +35,6 @@ TEST_F(ProgramE2e, FindsTheTabletAndEachEndWritesTheSettingsAndEndsTheProcess) {
     const int status = program->WaitExit();
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_NE(RegistryInode(), before);  // written anew at the end
     EXPECT_NE(ReadRegistry().find("\"OnlyMouseMode\"=dword:0000000" + std::to_string(c.onlyMouseMode)),
               std::string::npos);
     // The unsaved settings went back to the tablet before it was released.

@@ -59,7 +59,7 @@ class ProgramE2e : public ::testing::Test {
   }
 
   std::string RegistryFile() const { return temp.Path("config/VidedaDozavor/HKEY_LOCAL_MACHINE.reg"); }
-  // Every value present, so the start writes nothing and the end's write shows.
+  // The program's three values, all present.
   void WriteRegistry(uint32_t onlyMouseMode) {
     std::filesystem::create_directories(temp.Path("config/VidedaDozavor"));
     std::ofstream(RegistryFile()) << "Windows Registry Editor Version 5.00\n\n"
@@ -72,11 +72,6 @@ class ProgramE2e : public ::testing::Test {
     std::ifstream file(RegistryFile());
     return {std::istreambuf_iterator<char>(file), {}};
   }
-  ino_t RegistryInode() const {
-    struct stat s {};
-    return stat(RegistryFile().c_str(), &s) == 0 ? s.st_ino : 0;
-  }
-
   void StartTablet() {
     emulator = std::make_unique<TEmulatorProcess>(temp.Path("run/tablet-emulators"), "tablet",
                                                   temp.Path("emulator.log"), std::vector<std::string>{});

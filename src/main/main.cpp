@@ -1,7 +1,7 @@
 // The program: the Linux back ends and the Qt host under the portable
 // windows. It reads no arguments. When $VIDEDA_DOZAVOR_SCREENSHOT names a
-// file, the panel is opened at start and a picture of it is saved there
-// once it is drawn (for a desktop with no one to look at it).
+// file, the panel is opened at start, a picture of it is saved there once it
+// is drawn, and it is closed again (for a desktop with no one to look at it).
 
 #include <QApplication>
 #include <QTimer>
@@ -57,7 +57,10 @@ int main(int argc, char** argv) {
   if (const char* screenshot = std::getenv(kScreenshotVariable); screenshot != nullptr && *screenshot != '\0') {
     mainWindow.MenuShowClick();
     const std::string path = screenshot;
-    QTimer::singleShot(kScreenshotDelayMs, panel, [panel, path] { GrabToPng(*panel, path); });
+    QTimer::singleShot(kScreenshotDelayMs, panel, [panel, path, &mainWindow] {
+      GrabToPng(*panel, path);
+      mainWindow.Hide();
+    });
   }
 
   app.Run();

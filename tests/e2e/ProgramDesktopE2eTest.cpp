@@ -18,6 +18,9 @@ class ProgramWithClient : public ProgramE2e {
 };
 
 TEST_F(ProgramWithClient, PenStrokesReachTheClientSmoothedAndInOrder) {
+  // A press makes the window under the pointer the target.
+  TX11Windows x11;
+  x11.PointAt(ClientWindow());
   emulator->Send("stroke 1000 1000 300 1200 1100 600 1400 1200 900");
   std::vector<pen::TPenPacket> packets;
   ASSERT_TRUE(WaitUntil([&] {

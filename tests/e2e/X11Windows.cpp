@@ -78,6 +78,14 @@ void TX11Windows::SetActive(unsigned long window) {
   XFlush(display_);
 }
 
+void TX11Windows::PointAt(unsigned long window) {
+  if (display_ == nullptr) return;
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display_, window, &attributes) == 0) return;
+  XWarpPointer(display_, None, window, 0, 0, 0, 0, attributes.width / 2, attributes.height / 2);
+  XFlush(display_);
+}
+
 bool TX11Windows::Viewable(unsigned long window) {
   if (display_ == nullptr) return false;
   XWindowAttributes attributes{};

@@ -26,6 +26,8 @@ class TX11Windows {
   void RequestClose(unsigned long window);
   // What a window manager does when the window becomes the active one.
   void SetActive(unsigned long window);
+  // Puts the pointer in the middle of the window.
+  void PointAt(unsigned long window);
   // Mapped, with every parent mapped.
   bool Viewable(unsigned long window);
 

@@ -1,7 +1,9 @@
 #include "PenCanvas.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
 
 using namespace vd::pen;
 
@@ -12,6 +14,10 @@ constexpr double kMaxWidth = 12.0;  // pixels at full pressure
 TPenCanvas::TPenCanvas(QWidget* parent) : QWidget(parent) {
   setWindowTitle("Pen client");
   resize(640, 480);
+  // In the middle of the screen, where the pointer of a fresh desktop rests.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    move(screen->geometry().center() - rect().center());
+  }
 }
 
 void TPenCanvas::resizeEvent(QResizeEvent* e) {

@@ -101,6 +101,8 @@ int TPenExchange::Notified(uint32_t, uint32_t lParam, const TPacketHandler& onPa
 
 int TPenExchange::ReadNew(const TPacketHandler& onPacket) {
   if (mainWindow_ == 0 || !MapBlock()) return 0;
+  // The ring holds the target's packets; another process's are not ours to take.
+  if (ReadU32(block_ + kTargetProcessOffset) != static_cast<uint32_t>(getpid())) return 0;
   const uint32_t head = ReadU32(block_ + kHeadOffset) % kRingSlots;
   const uint32_t end = ReadU32(block_ + kWriteIndexOffset) % kRingSlots;
   int read = 0;

@@ -56,6 +56,10 @@ class ProgramE2e : public ::testing::Test {
     mkdir(temp.Path("run/tablet-emulators").c_str(), 0700);
     runtime = std::make_unique<TEnvironment>("XDG_RUNTIME_DIR", temp.Path("run"));
     config = std::make_unique<TEnvironment>("XDG_CONFIG_HOME", temp.Path("config"));
+    // A sanitizer build of the program checks for leaks at its end, the system's libraries' included.
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    leaks = std::make_unique<TEnvironment>(
+        "LSAN_OPTIONS", (lsan != nullptr ? std::string(lsan) + ":" : std::string()) + "suppressions=" VD_LSAN_SUPPRESSIONS);
   }
 
   std::string RegistryFile() const { return temp.Path("config/VidedaDozavor/HKEY_LOCAL_MACHINE.reg"); }
@@ -137,7 +141,7 @@ class ProgramE2e : public ::testing::Test {
   }
 
   TTempFolder temp;
-  std::unique_ptr<TEnvironment> runtime, config;
+  std::unique_ptr<TEnvironment> runtime, config, leaks;
   std::unique_ptr<TProcess> client;
   std::unique_ptr<TEmulatorProcess> emulator;
   std::unique_ptr<TProcess> program;

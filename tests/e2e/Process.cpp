@@ -26,7 +26,9 @@ bool WaitUntil(const std::function<bool()>& condition, int limitMs) {
 
 TProcess::TProcess(const std::string& program, std::vector<std::string> args, std::string output)
     : output_(std::move(output)) {
-  const std::string path = (std::filesystem::read_symlink("/proc/self/exe").parent_path() / program).string();
+  const std::string path = program.find('/') != std::string::npos
+                               ? program
+                               : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / program).string();
   std::vector<std::string> all{path};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;

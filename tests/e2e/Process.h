@@ -15,7 +15,7 @@ bool WaitUntil(const std::function<bool()>& condition, int limitMs = 20000);
 
 class TProcess {
  public:
-  // program: a file name beside the test program.
+  // program: a path, or a file name beside the test program.
   TProcess(const std::string& program, std::vector<std::string> args, std::string output);
   ~TProcess();  // SIGKILL if still running
   TProcess(const TProcess&) = delete;

@@ -8,7 +8,7 @@ class ProgramWithClient : public ProgramE2e {
  protected:
   void SetUp() override {
     ProgramE2e::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     StartTablet();
     StartProgram();
     ASSERT_TRUE(WaitForConnection(1));

@@ -27,6 +27,7 @@
 
 namespace vd {
 
+constexpr char kXvfb[] = "/usr/bin/Xvfb";
 constexpr char kPanelClass[] = "TVidedaDozavorMain";
 constexpr char kPanelTitle[] = "VidedaDozavor";
 
@@ -51,7 +52,15 @@ class TEnvironment {
 class ProgramE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "needs an X server";
+    // An X server of its own, so that no other test's windows are found.
+    if (!std::filesystem::exists(kXvfb)) GTEST_SKIP() << "needs Xvfb";
+    int number = 300 + getpid() % 500;
+    while (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) ++number;
+    const std::string name = ":" + std::to_string(number);
+    xserver = std::make_unique<TProcess>(kXvfb, std::vector<std::string>{name, "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+                                         temp.Path("xvfb.out"));
+    ASSERT_TRUE(WaitForFile("/tmp/.X11-unix/X" + std::to_string(number)));
+    display = std::make_unique<TEnvironment>("DISPLAY", name);
     mkdir(temp.Path("run").c_str(), 0700);
     mkdir(temp.Path("run/tablet-emulators").c_str(), 0700);
     runtime = std::make_unique<TEnvironment>("XDG_RUNTIME_DIR", temp.Path("run"));
@@ -60,6 +69,17 @@ class ProgramE2e : public ::testing::Test {
     const char* lsan = std::getenv("LSAN_OPTIONS");
     leaks = std::make_unique<TEnvironment>(
         "LSAN_OPTIONS", (lsan != nullptr ? std::string(lsan) + ":" : std::string()) + "suppressions=" VD_LSAN_SUPPRESSIONS);
+  }
+
+  // The X server last, cleanly, so it leaves no lock behind.
+  void TearDown() override {
+    program.reset();
+    client.reset();
+    emulator.reset();
+    if (xserver) {
+      xserver->Signal(SIGTERM);
+      xserver->WaitExit(5000);
+    }
   }
 
   std::string RegistryFile() const { return temp.Path("config/VidedaDozavor/HKEY_LOCAL_MACHINE.reg"); }
@@ -141,7 +161,8 @@ class ProgramE2e : public ::testing::Test {
   }
 
   TTempFolder temp;
-  std::unique_ptr<TEnvironment> runtime, config, leaks;
+  std::unique_ptr<TProcess> xserver;
+  std::unique_ptr<TEnvironment> display, runtime, config, leaks;
   std::unique_ptr<TProcess> client;
   std::unique_ptr<TEmulatorProcess> emulator;
   std::unique_ptr<TProcess> program;

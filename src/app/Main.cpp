@@ -6,49 +6,73 @@
 
 namespace vd {
 
-TVidedaDozavorMain::TVidedaDozavorMain(const TPlatform& platform)
-    : platform_(platform),
+TVidedaDozavorMain::TVidedaDozavorMain(const TPlatform& platform, TProgramWindows windows)
+    : TForm(*platform.loop, "VidedaDozavorMain", kMainClassName),
+      tmrTrayIcon(*platform.loop, kTrayTickMs),
+      tmrPressureLine(*platform.loop, 100),
+      tmrApply(*platform.loop, 400),
+      platform_(platform),
+      windows_(windows),
       oldSystem_(platform.system != nullptr && platform.system->MajorVersion() < 6),
       jitterState_(platform.clock != nullptr
                        ? static_cast<uint32_t>(platform.clock->QueryPerformanceCounter()) | 1u
-                       : 1u) {}
+                       : 1u),
+      tmrDeferredRelease_(*platform.loop, kDeferredReleaseMs) {
+  LayOut();
+}
 
-// No report reaches the workers once the tablet is released; the exchange
-// writes the client table into the block before the others go.
 TVidedaDozavorMain::~TVidedaDozavorMain() {
-  if (UsbComm) UsbComm->ReleaseDevice();
-  MyRegistry.reset();
-  MapFile.reset();
-  UsbComm.reset();
-  Hook.reset();
-  SimMouse.reset();
-  Moniter.reset();
+  if (handle_ != 0) platform_.desktop->DestroyMessageWindow(handle_);
+  tmrDeferredRelease_.SetEnabled(false);
+  releasePending_ = false;
+  ReleaseAll();
 }
 
 void TVidedaDozavorMain::FormCreate() {
   const TPlatform& p = platform_;
+  creating_ = true;
+  FirstShow = true;
+  InkUnavailable = false;
+  CreateDone = false;
   // A worker whose ports are missing is left out, and its steps with it.
-  if (p.desktop == nullptr) return;
-  Moniter = std::make_unique<TMyMoniter>(*p.desktop);
-  if (p.input != nullptr) {
-    SimMouse = std::make_unique<TSimMouse>(*p.desktop, *p.input);
-    // The tablet moves the pointer itself; the simulator only computes.
-    SimMouse->SimEnabled = false;
+  if (p.desktop != nullptr) {
+    Moniter = std::make_unique<TMyMoniter>(*p.desktop);
+    if (p.input != nullptr) SimMouse = std::make_unique<TSimMouse>(*p.desktop, *p.input);
+    handle_ = p.desktop->CreateMessageWindow(
+        kMainClassName, kMainWindowText,
+        [this](uint32_t message, uint32_t wParam, uint32_t lParam) { WndProc(message, wParam, lParam); });
   }
   if (p.registry != nullptr && p.system != nullptr && p.shell != nullptr) {
     MyRegistry = std::make_unique<TMyRegistry>(*p.registry, *p.system, *p.shell);
   }
-  Hook = std::make_unique<TMyHook>(*p.desktop, ForegroundChanged);
-  if (p.clock != nullptr && p.loop != nullptr && p.input != nullptr && p.shell != nullptr &&
+  if (p.system != nullptr && p.text != nullptr) {
+    Language = std::make_unique<TLanguage>(*p.system, *p.text);
+    ApplyLanguage(p.system->DefaultLanguageId());
+  }
+  if (p.desktop != nullptr) Hook = std::make_unique<TMyHook>(*p.desktop, ForegroundChanged);
+  if (p.desktop != nullptr && p.clock != nullptr && p.input != nullptr && p.shell != nullptr &&
       p.system != nullptr) {
     MapFile = std::make_unique<TMapFile>(p);
   }
-  Moniter->RefreshMonitorList();
-  Moniter->SetMapIndex(MyRegistry ? MyRegistry->ScreenMapIndex : 0);
+  // The tablet moves the pointer itself; the simulator only computes.
+  if (SimMouse) SimMouse->SimEnabled = false;
+  if (Moniter) {
+    Moniter->RefreshMonitorList();
+    Moniter->SetMapIndex(MyRegistry ? MyRegistry->ScreenMapIndex : 0);
+  }
+  chkOnlyMouse.SetChecked(MyRegistry && MyRegistry->OnlyMouseMode == 1);
+  chkHandWritingRecognizer.SetChecked(MyRegistry && MyRegistry->EnableHandWritingRecognizer == 1);
+  if (oldSystem_) chkOnlyMouse.Hide();
   HandWritingActive = false;
   UsbComm = std::make_unique<TUsbComm>(p);
+  UsbComm->WindowHandle = handle_;
+  UsbComm->SetOnConnectChange(
+      TUsbComm::TConnectChangeEvent::Of<&TVidedaDozavorMain::TabletConnectChanged>(this));
   UsbComm->SetOnPenData(TUsbComm::TPenDataEvent::Of<&TVidedaDozavorMain::DispatchPenData>(this));
+  SavedMode = UsbComm->WorkMode;
+  CreateDone = true;
   DispatchMonitorParam();
+  creating_ = false;
 }
 
 uint32_t TVidedaDozavorMain::Jitter() {

@@ -1,38 +1,84 @@
 #pragma once
-// The main window's pen path: the per-report dispatch from the tablet link
-// to the exchange, the mouse simulator and the work mode; the distribution
-// of the screen mapping; and the display-change handler.
+// The main window: the control panel (hidden most of the time), the tray
+// icon with its menu, the owner of every worker, the target of the
+// program's window messages, and the shutdown. Its pen path (DispatchPenData
+// and the distribution of the screen mapping) lives in Main.cpp, its layout
+// and texts in MainLayout.cpp, its handlers in MainEvents.cpp.
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "app/Language.h"
 #include "app/MyRegistry.h"
 #include "device/UsbComm.h"
 #include "pen/HookSysEvent.h"
 #include "pen/MapFile.h"
 #include "pen/Monitor.h"
 #include "pen/SimMouse.h"
+#include "platform/Desktop.h"
 #include "platform/Platform.h"
+#include "platform/Timer.h"
+#include "widgets/CheckBox.h"
+#include "widgets/ComboBox.h"
+#include "widgets/Edit.h"
+#include "widgets/FlatButton.h"
+#include "widgets/Form.h"
+#include "widgets/Image.h"
+#include "widgets/Label.h"
+#include "widgets/Panel.h"
+#include "widgets/TrackBar.h"
+#include "widgets/TrayIcon.h"
 
 namespace vd {
 
-class TVidedaDozavorMain {
+// How other processes find the main window.
+inline constexpr char kMainClassName[] = "TVidedaDozavorMain";
+inline constexpr char kMainWindowText[] = "17fd6b14-01d9-0485-c2d0-e90816022a7a";
+
+namespace MainMessages {
+constexpr uint32_t Show = WindowMessages::User + 100;          // 1124
+constexpr uint32_t ExternalByte = WindowMessages::User + 101;  // 1125
+constexpr uint32_t Rotation = WindowMessages::User + 102;      // 1126
+constexpr uint32_t Close = 16;                                 // WM_CLOSE
+constexpr uint32_t Destroy = 2;                                // WM_DESTROY
+constexpr uint32_t QueryEndSession = 17;                       // WM_QUERYENDSESSION
+}  // namespace MainMessages
+
+// The other windows of the program, created before the main window; each
+// may be absent.
+struct TProgramWindows {
+  TForm* SideBar = nullptr;
+  TForm* SetKeysR703 = nullptr;
+  TForm* SetKeysR701 = nullptr;
+  TForm* SetRotate = nullptr;
+  TForm* FormWrite = nullptr;
+};
+
+class TVidedaDozavorMain : public TForm {
  public:
   static constexpr uint16_t kPressureLimit = 2040;  // above it the pressure is full
   static constexpr uint16_t kFullPressure = 2048;
   static constexpr uint32_t kMaxPressureValue = 8192;
+  static constexpr uint32_t kTrayTickMs = 5000;
+  static constexpr TColor kPanelColor = 15454649;
+  static constexpr TColor kFoundColor = 13434828;
+  static constexpr TColor kNotFoundColor = 15793151;
+  static constexpr const char* kSoftwareVersion = "SVer: 3.5.3.1015";
+  static constexpr int kFirmwareWithRotation = 1806;
+  // While the link waits with the loop running, a shutdown asked for meanwhile
+  // is looked at again this often.
+  static constexpr uint32_t kDeferredReleaseMs = 50;
 
   // Uses the platform's desktop, input, system, clock, loop, shell, shared
-  // memory, registry and HID bus.
-  explicit TVidedaDozavorMain(const TPlatform& platform);
-  ~TVidedaDozavorMain();
-  TVidedaDozavorMain(const TVidedaDozavorMain&) = delete;
-  TVidedaDozavorMain& operator=(const TVidedaDozavorMain&) = delete;
+  // memory, registry, text and HID bus; the loop must be there.
+  explicit TVidedaDozavorMain(const TPlatform& platform, TProgramWindows windows = {});
+  ~TVidedaDozavorMain() override;
 
-  // Creates the workers in their order, routes the tablet's pen reports to
-  // DispatchPenData and distributes the mapping.
+  // The creation handler: the workers in their order, the language, the
+  // tablet link (which reports an attached tablet at once), the mapping.
   void FormCreate();
 
   // OnPenData of the tablet link, once per pen report, on the thread that
@@ -44,6 +90,39 @@ class TVidedaDozavorMain {
   // Main thread: the display configuration changed (message 0x7E).
   void WMDisplayChange();
 
+  // The tablet link's OnConnectChange.
+  void TabletConnectChanged(bool connected);
+  // The side bar's OnWritingChange.
+  void SetHandWritingActive(bool active);
+  // Puts the language's texts on the controls, the tray and the monitor list.
+  void ApplyLanguage(uint16_t languageId);
+  // The user picked a language in the list.
+  void CBLanguageChange();
+
+  // The Show action: tray double click, the menu's "Show", message 1124.
+  void MenuShowClick();
+  // "Stop service": asks, then ends the message loop unless cancelled.
+  void MenuStopserviceClick();
+  void tmrTrayIconTimer();
+  void FormShow();
+  void FormHide();
+  void CloseBtnDrawFace(TCanvas& canvas, int w, int h, bool hot, bool down);
+  void pnlMainMouseDown(TMouseButton button, int x, int y);
+
+  // A message to the main window, on the main thread.
+  void WndProc(uint32_t message, uint32_t wParam, uint32_t lParam);
+  // WM_CLOSE, WM_DESTROY, WM_QUERYENDSESSION: the shutdown, then the loop
+  // ends. Returns the answer to the session's question.
+  uint32_t EndMessage();
+  // Restores the tablet's unsaved settings, releases it, writes the registry
+  // values and frees the workers; each once. Asked for while the creation
+  // handler or the link waits with the loop running, it runs as soon as the
+  // wait is over.
+  void ReleaseAll();
+  bool ReleasePending() const { return releasePending_; }
+
+  WindowHandle Handle() const { return handle_; }
+
   // Workers; each may be absent, and each step that needs an absent one is skipped.
   std::unique_ptr<TMyMoniter> Moniter;
   std::unique_ptr<TSimMouse> SimMouse;
@@ -51,6 +130,7 @@ class TVidedaDozavorMain {
   std::unique_ptr<TMyHook> Hook;
   std::unique_ptr<TMapFile> MapFile;
   std::unique_ptr<TUsbComm> UsbComm;
+  std::unique_ptr<TLanguage> Language;
 
   // Raised by the hook on the main thread, consumed by DispatchPenData.
   std::atomic<bool> ForegroundChanged{false};
@@ -61,6 +141,65 @@ class TVidedaDozavorMain {
   // by DispatchPenData.
   int32_t LastPressure = 0;
 
+  TForm* OpenDialog = nullptr;  // the modal key-setting or rotation window now open
+  std::string FoundText = "Tablet Found on USB port";
+  std::string NotFoundText = "No Tablet Device Found";
+  int16_t LastPressureTrim = 0;
+  uint8_t SavedMode = 1;
+  bool CreateDone = false;
+  bool FirstShow = true;
+  bool InkUnavailable = false;
+
+  // ---- Controls, in the order they lie on top of each other.
+  TPanel pnlMain{this, "pnlMain"};
+  TLabel lblVer{&pnlMain, "lblVer"};
+  TFlatButton CloseBtn{&pnlMain, "CloseBtn"};
+  TPanel pnlFound{&pnlMain, "pnlFound"};
+  TLabel lblScreenMapping{&pnlMain, "lblScreenMapping"};
+  TComboBox ScreenMapping{&pnlMain, "ScreenMapping"};
+  TCheckBox chkOnlyMouse{&pnlMain, "chkOnlyMouse"};
+  TCheckBox chkHandWritingRecognizer{&pnlMain, "chkHandWritingRecognizer"};
+  TPanel pnl1{&pnlMain, "pnl1"};
+  TPaintBox PressureLine{&pnl1, "PressureLine"};
+  TProgressBar pbPressure{&pnl1, "pbPressure"};
+  TLabel lbl1{&pnl1, "lbl1"};
+  TLabel lbl2{&pnl1, "lbl2"};
+  TLabel lblPressure{&pnl1, "lblPressure"};
+  TImage img1{&pnlMain, "img1"};
+  TLabel lblSelfDefineKey{&pnlMain, "lblSelfDefineKey"};
+  TEdit edt1{&pnlMain, "edt1"};
+  TLabel lbl7{&pnlMain, "lbl7"};
+  TCheckBox chk1{&pnlMain, "chk1"};
+  TCheckBox chk2{&pnlMain, "chk2"};
+  TCheckBox chk3{&pnlMain, "chk3"};
+  TLabel lblPressureFirmSoft{&pnlMain, "lblPressureFirmSoft"};
+  TLabel lblTracjBarPosition{&pnlMain, "lblTracjBarPosition"};
+  TLabel lblFirm{&pnlMain, "lblFirm"};
+  TTrackBar trckbr1{&pnlMain, "trckbr1"};
+  TLabel lblSoft{&pnlMain, "lblSoft"};
+  TImage imgdefaultBtn1{&pnlMain, "imgdefaultBtn1"};
+  TImage imgDefaultBtn{&pnlMain, "imgDefaultBtn"};
+  TFlatButton btnResetKey{&pnlMain, "btnResetKey"};
+  TFlatButton btnResetPressure{&pnlMain, "btnResetPressure"};
+  TPanel pnlDrawArea{&pnlMain, "pnlDrawArea"};
+  TImage imgDraw{&pnlDrawArea, "imgDraw"};
+  TFlatButton btnClearImage{&pnlDrawArea, "btnClearImage"};
+  TLabel lblDrawArea{&pnlDrawArea, "lblDrawArea"};
+  TLabel lblNotice{&pnlDrawArea, "lblNotice"};
+  TFlatButton btnInternet{&pnlMain, "btnInternet"};
+  TFlatButton btnRotation{&pnlMain, "btnRotation"};
+  TFlatButton btnSetKeys{&pnlMain, "btnSetKeys"};
+  TComboBox CBLanguage{&pnlMain, "CBLanguage"};
+
+  TPopupMenu PopupMenu1;
+  TMenuItem MenuShow{PopupMenu1, "MenuShow", "&Show"};
+  TMenuItem MenuStopservice{PopupMenu1, "MenuStopservice", "&Stop service"};
+  TTrayIcon RzTrayIcon;
+
+  TTimer tmrTrayIcon;
+  TTimer tmrPressureLine;
+  TTimer tmrApply;
+
  private:
   // The "Normal Mouse Mode" choice, read on the thread that delivers reports
   // while the main thread may set it: its writers store it atomically too.
@@ -70,10 +209,21 @@ class TVidedaDozavorMain {
   }
   // 0, 1 or 2 at random; a xorshift generator, cheap and allocation-free.
   uint32_t Jitter();
+  // The controls at their bounds with their initial texts and looks.
+  void LayOut();
+  void SetWorkMode(uint8_t mode) {
+    if (UsbComm) UsbComm->SetWorkMode(mode);
+  }
+  void tmrDeferredReleaseTimer();
 
   TPlatform platform_;
+  const TProgramWindows windows_;
   const bool oldSystem_;  // major version below 6
   uint32_t jitterState_;
+  WindowHandle handle_ = 0;
+  bool creating_ = false;  // inside FormCreate
+  bool releasePending_ = false;
+  TTimer tmrDeferredRelease_;
 };
 
 }  // namespace vd

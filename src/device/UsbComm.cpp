@@ -104,7 +104,9 @@ void TUsbComm::WaitBeforeRetry(uint32_t failedAt) {
   if (platform_.clock == nullptr) return;
   const uint32_t deadline = failedAt + kWorkModeRetryMs;
   if (platform_.loop != nullptr && platform_.loop->IsMainThread()) {
+    ++waitDepth_;
     platform_.loop->RunUntil(deadline);
+    --waitDepth_;
     return;
   }
   // Another thread has no messages to keep flowing: it just waits.

@@ -74,6 +74,10 @@ class TUsbComm {
   // they do nothing. An access asked for while another waits runs after it.
   void LoadSettings();
   void StoreSettings();
+  // True while a call of this link keeps the main loop running as it waits
+  // (a memory access, the pause before a work-mode retry): whatever that
+  // loop handles must not free the link meanwhile. Main thread.
+  bool Waiting() const { return waitDepth_ > 0; }
 
   // The button manager's key-definition file and its 64-byte table (null
   // without the Input port). Main thread.
@@ -144,6 +148,7 @@ class TUsbComm {
   TSettingsFields settingsFields_{*this};
   std::unique_ptr<TSettingsMemory> settingsMemory_;  // made before a tablet can be identified
   uint8_t command6Enable_ = 0;
+  int waitDepth_ = 0;  // nested waits of the main thread inside this link
   TConnectChangeEvent onConnectChange_;
   mutable std::mutex penEventMutex_;  // held only to copy the handler
   TPenDataEvent onPenData_;

@@ -3,11 +3,17 @@
 namespace vd {
 
 void TUsbComm::LoadSettings() {
-  if (settingsMemory_) settingsMemory_->LoadSettings();
+  if (!settingsMemory_) return;
+  ++waitDepth_;
+  settingsMemory_->LoadSettings();
+  --waitDepth_;
 }
 
 void TUsbComm::StoreSettings() {
-  if (settingsMemory_) settingsMemory_->StoreSettings();
+  if (!settingsMemory_) return;
+  ++waitDepth_;
+  settingsMemory_->StoreSettings();
+  --waitDepth_;
 }
 
 bool TUsbComm::TSettingsFields::HoldsDevice() const { return link_.Device() != nullptr; }

@@ -104,7 +104,8 @@ TEST_F(MainDispatch, WithoutWorkersOnlyThePressureIsProcessed) {
 }
 
 TEST_F(MainDispatch, MissingPortsLeaveTheirWorkersOut) {
-  TPlatform desktopOnly{.desktop = &sim.desktop};
+  // A window always has its loop; any other port may be missing.
+  TPlatform desktopOnly{.loop = &sim.loop, .desktop = &sim.desktop};
   main = std::make_unique<TVidedaDozavorMain>(desktopOnly);
   main->FormCreate();
   EXPECT_NE(main->Moniter, nullptr);
@@ -112,7 +113,7 @@ TEST_F(MainDispatch, MissingPortsLeaveTheirWorkersOut) {
   EXPECT_EQ(main->SimMouse, nullptr);
   EXPECT_EQ(main->MapFile, nullptr);
   EXPECT_EQ(DispatchPressure(300), 300);
-  main = std::make_unique<TVidedaDozavorMain>(TPlatform{});
+  main = std::make_unique<TVidedaDozavorMain>(TPlatform{.loop = &sim.loop});
   main->FormCreate();
   EXPECT_EQ(main->Moniter, nullptr);
   EXPECT_EQ(DispatchPressure(600), 600);

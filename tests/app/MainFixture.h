@@ -12,6 +12,7 @@
 #include "app/Main.h"
 #include "backends/sim/SimHidBus.h"
 #include "backends/sim/SimRegistry.h"
+#include "backends/sim/SimText.h"
 #include "emulator/VirtualTablet.h"
 #include "support/SimPlatform.h"
 
@@ -27,6 +28,7 @@ class MainFixture : public ::testing::Test {
     bus.Attach(tablet);
     sim.platform.hid = &bus;
     sim.platform.registry = &registry;
+    sim.platform.text = &text;
   }
   void Create() {
     main = std::make_unique<TVidedaDozavorMain>(sim.platform);
@@ -62,6 +64,7 @@ class MainFixture : public ::testing::Test {
   TVirtualTablet tablet{sim.clock};  // before the bus: it outlives it
   SimHidBus bus{sim.loop};
   SimRegistry registry;
+  SimText text;
   std::unique_ptr<TVidedaDozavorMain> main;
 };
 

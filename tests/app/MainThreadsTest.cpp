@@ -61,5 +61,19 @@ TEST_F(MainThreads, TheTabletsPenReportsReachTheExchange) {
   EXPECT_EQ(pen::ReadPacket(block, 2).Pressure, 0);
 }
 
+// The window closes while the tablet streams pen reports on its read thread:
+// the reports stop before the workers they reach are freed.
+TEST_F(MainThreads, CloseWhileTheTabletStreams) {
+  Create();
+  ASSERT_TRUE(main->UsbComm->Connected);
+  for (int i = 0; i < 200; ++i) tablet.SendPen(0xC1, static_cast<uint16_t>(i * 20), 1000, 500);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (main->MapFile->Sequence() < 1 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+  sim.desktop.PostMessageA(main->Handle(), MainMessages::Close, 0, 0);
+  sim.loop.RunPending();
+  EXPECT_FALSE(main->UsbComm || main->MapFile || main->SimMouse);
+  EXPECT_EQ(Stored("OnlyMouseMode"), 0u);
+}
+
 }  // namespace
 }  // namespace vd

@@ -1,0 +1,61 @@
+#include "app/Application.h"
+
+#include "platform/Desktop.h"
+#include "platform/SingleInstance.h"
+#include "platform/System.h"
+
+namespace vd {
+
+TApplication::TApplication(const TPlatform& platform) : platform_(platform) {}
+
+// The main window goes first: it frees the workers that the others' views may show.
+TApplication::~TApplication() {
+  MainWindow.reset();
+  FormWrite.reset();
+  SetRotate.reset();
+  SetKeysR701.reset();
+  SetKeysR703.reset();
+  SideBar.reset();
+}
+
+bool TApplication::Start() {
+  // A lock that cannot be taken for another reason counts as being first.
+  if (platform_.singleInstance != nullptr && !platform_.singleInstance->Acquire(kMutexName)) {
+    if (platform_.desktop != nullptr) {
+      const WindowHandle running = platform_.desktop->FindWindowA(kMainClassName, kMainWindowText);
+      if (running != 0) platform_.desktop->PostMessageA(running, MainMessages::Show, 0, 0);
+    }
+    return false;
+  }
+  EventLoop& loop = *platform_.loop;
+  SideBar = std::make_unique<TForm>(loop, "FormSideBar", "TFormSideBar");
+  // The first window is the toolkit's main form: closing it ends the loop.
+  SideBar->OnClose = [&loop](TForm::TCloseAction&) { loop.Quit(); };
+  SetKeysR703 = std::make_unique<TForm>(loop, "SetKeysR703", "TSetKeysR703");
+  SetKeysR701 = std::make_unique<TForm>(loop, "SetKeysR701", "TSetKeysR701");
+  SetRotate = std::make_unique<TForm>(loop, "SetRotate", "TSetRotate");
+  if (platform_.system != nullptr && platform_.system->MajorVersion() > 5) {
+    FormWrite = std::make_unique<TForm>(loop, "FormWrite", "TFormWrite");
+  }
+  MainWindow = std::make_unique<TVidedaDozavorMain>(
+      platform_, TProgramWindows{SideBar.get(), SetKeysR703.get(), SetKeysR701.get(), SetRotate.get(),
+                                 FormWrite.get()});
+  MainWindow->FormCreate();
+  return true;
+}
+
+void TApplication::Run() {
+  platform_.loop->Run();
+  if (MainWindow) MainWindow->ReleaseAll();
+}
+
+std::vector<TForm*> TApplication::Forms() const {
+  std::vector<TForm*> forms;
+  for (TForm* f : {SideBar.get(), SetKeysR703.get(), SetKeysR701.get(), SetRotate.get(), FormWrite.get(),
+                   static_cast<TForm*>(MainWindow.get())}) {
+    if (f != nullptr) forms.push_back(f);
+  }
+  return forms;
+}
+
+}  // namespace vd

@@ -1,0 +1,54 @@
+#include "main/LinuxPlatform.h"
+
+// Qt before Xlib: Qt refuses to follow Xlib's macros (Status, Bool, ...).
+#include "ui/qt/QtEventLoop.h"
+#include "ui/qt/QtShell.h"
+#include "ui/qt/SteadyClock.h"
+
+#include "backends/linux/LinuxDesktop.h"
+#include "backends/linux/LinuxDeviceMemory.h"
+#include "backends/linux/LinuxHidBus.h"
+#include "backends/linux/LinuxInput.h"
+#include "backends/linux/LinuxRegistry.h"
+#include "backends/linux/LinuxSharedMemory.h"
+#include "backends/linux/LinuxSingleInstance.h"
+#include "backends/linux/LinuxText.h"
+#include "main/LinuxSystem.h"
+
+namespace vd {
+
+// In the order they need each other; freed in reverse.
+struct TLinuxPlatform::TPorts {
+  SteadyClock clock;
+  QtEventLoop loop{clock};
+  QtShell shell{loop};
+  LinuxSystem system;
+  LinuxRegistry registry{LinuxRegistry::DefaultFolder()};
+  LinuxText text;
+  LinuxHidBus hid{loop};
+  LinuxDeviceMemory memory;
+  LinuxSharedMemory sharedMemory;
+  LinuxSingleInstance singleInstance;
+  LinuxDesktop desktop{loop};
+  LinuxInput input{desktop.Monitors()};
+};
+
+TLinuxPlatform::TLinuxPlatform() : ports_(std::make_unique<TPorts>()) {
+  TPorts& p = *ports_;
+  platform_ = TPlatform{.clock = &p.clock,
+                        .loop = &p.loop,
+                        .hid = &p.hid,
+                        .memory = &p.memory,
+                        .input = &p.input,
+                        .registry = &p.registry,
+                        .sharedMemory = &p.sharedMemory,
+                        .desktop = &p.desktop,
+                        .singleInstance = &p.singleInstance,
+                        .shell = &p.shell,
+                        .system = &p.system,
+                        .text = &p.text};
+}
+
+TLinuxPlatform::~TLinuxPlatform() = default;
+
+}  // namespace vd

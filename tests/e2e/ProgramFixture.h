@@ -1,0 +1,171 @@
+#pragma once
+// One user session for the end-to-end tests: its own runtime and
+// configuration folders, the emulated tablet, the program and the sample
+// client as processes, and the X server they share.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "EmulatorProcess.h"
+#include "VidedaDozavorPen.h"
+#include "backends/linux/LinuxDeviceMemory.h"
+#include "Process.h"
+#include "X11Windows.h"
+#include "support/TempFolder.h"
+
+namespace vd {
+
+constexpr char kXvfb[] = "/usr/bin/Xvfb";
+constexpr char kPanelClass[] = "TVidedaDozavorMain";
+constexpr char kPanelTitle[] = "VidedaDozavor";
+
+// Sets an environment variable for one test, restoring it afterwards.
+class TEnvironment {
+ public:
+  TEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~TEnvironment() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+  TEnvironment(const TEnvironment&) = delete;
+  TEnvironment& operator=(const TEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// One user session: its own runtime and configuration folders, the emulated
+// tablet and the program.
+class ProgramE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // An X server of its own, so that no other test's windows are found.
+    if (!std::filesystem::exists(kXvfb)) GTEST_SKIP() << "needs Xvfb";
+    int number = 300 + getpid() % 500;
+    while (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) ++number;
+    const std::string name = ":" + std::to_string(number);
+    xserver = std::make_unique<TProcess>(kXvfb, std::vector<std::string>{name, "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+                                         temp.Path("xvfb.out"));
+    ASSERT_TRUE(WaitForFile("/tmp/.X11-unix/X" + std::to_string(number)));
+    display = std::make_unique<TEnvironment>("DISPLAY", name);
+    mkdir(temp.Path("run").c_str(), 0700);
+    mkdir(temp.Path("run/tablet-emulators").c_str(), 0700);
+    runtime = std::make_unique<TEnvironment>("XDG_RUNTIME_DIR", temp.Path("run"));
+    config = std::make_unique<TEnvironment>("XDG_CONFIG_HOME", temp.Path("config"));
+    // A sanitizer build of the program checks for leaks at its end, the system's libraries' included.
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    leaks = std::make_unique<TEnvironment>(
+        "LSAN_OPTIONS", (lsan != nullptr ? std::string(lsan) + ":" : std::string()) + "suppressions=" VD_LSAN_SUPPRESSIONS);
+  }
+
+  // The X server last, cleanly, so it leaves no lock behind.
+  void TearDown() override {
+    program.reset();
+    client.reset();
+    emulator.reset();
+    if (xserver) {
+      xserver->Signal(SIGTERM);
+      xserver->WaitExit(5000);
+    }
+  }
+
+  std::string RegistryFile() const { return temp.Path("config/VidedaDozavor/HKEY_LOCAL_MACHINE.reg"); }
+  // The program's three values, all present.
+  void WriteRegistry(uint32_t onlyMouseMode) {
+    std::filesystem::create_directories(temp.Path("config/VidedaDozavor"));
+    std::ofstream(RegistryFile()) << "Windows Registry Editor Version 5.00\n\n"
+                                     "[HKEY_LOCAL_MACHINE\\Software\\Quorix\\VidedaDozavor]\n"
+                                     "\"ScreenMapIndex\"=dword:00000000\n"
+                                     "\"OnlyMouseMode\"=dword:0000000"
+                                  << onlyMouseMode << "\n\"EnableHandWritingRecognizer\"=dword:00000001\n";
+  }
+  std::string ReadRegistry() const {
+    std::ifstream file(RegistryFile());
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+  void StartTablet() {
+    emulator = std::make_unique<TEmulatorProcess>(temp.Path("run/tablet-emulators"), "tablet",
+                                                  temp.Path("emulator.log"), std::vector<std::string>{});
+  }
+  void StartProgram() { program = std::make_unique<TProcess>("videdadozavor", std::vector<std::string>{}, temp.Path("program.out")); }
+
+  // The command codes the tablet received, in order.
+  std::vector<int> Commands() const {
+    std::vector<int> codes;
+    for (const std::string& line : emulator->LogLines()) {
+      std::istringstream words(line);
+      std::string ms, id, code;
+      if (words >> ms >> id >> code) codes.push_back(std::stoi(code, nullptr, 16));
+    }
+    return codes;
+  }
+  // Waits until the tablet received command 5 and then a work-mode command;
+  // how many commands it had received by then.
+  std::optional<size_t> WaitForConnection(int mode, size_t after = 0) {
+    std::optional<size_t> seen;
+    WaitUntil([&] {
+      const std::vector<int> codes = Commands();
+      const auto five = std::find(codes.begin() + static_cast<std::ptrdiff_t>(std::min(after, codes.size())),
+                                  codes.end(), 5);
+      const auto modeAt = std::find(five, codes.end(), mode);
+      if (modeAt == codes.end()) return false;
+      seen = static_cast<size_t>(modeAt - codes.begin()) + 1;
+      return true;
+    });
+    return seen;
+  }
+
+  void StartClient() {
+    client = std::make_unique<TProcess>("pen-client", std::vector<std::string>{"--print"}, temp.Path("client.out"));
+  }
+  // The client's window once it has registered; 0 before.
+  unsigned long ClientWindow() const {
+    for (const std::string& line : client->OutputLines()) {
+      if (line.starts_with("registered window=")) return std::stoul(line.substr(18), nullptr, 16);
+    }
+    return 0;
+  }
+  std::vector<pen::TPenPacket> ClientPackets() const {
+    std::vector<pen::TPenPacket> packets;
+    for (const std::string& line : client->OutputLines()) {
+      unsigned seq = 0, time = 0, status = 0, x = 0, y = 0, pressure = 0;
+      if (std::sscanf(line.c_str(), "packet seq=%u time=%u status=0x%x x=%u y=%u pressure=%u", &seq, &time, &status,
+                      &x, &y, &pressure) == 6) {
+        packets.push_back({static_cast<uint8_t>(status), static_cast<uint16_t>(x), static_cast<uint16_t>(y),
+                           static_cast<uint16_t>(pressure), time, seq});
+      }
+    }
+    return packets;
+  }
+  // The rotation byte of the settings block in the tablet's primary copy, read
+  // over the emulator's socket as the program reads it.
+  std::optional<uint8_t> StoredRotation() {
+    LinuxDeviceMemory memory({temp.Path("run/tablet-emulators"), {}});
+    uint8_t page[64] = {};
+    memory.DetectDevice(0);
+    if (memory.ReadBuffer(8191, page, sizeof page, 0) == 0) return std::nullopt;
+    return page[6];
+  }
+
+  TTempFolder temp;
+  std::unique_ptr<TProcess> xserver;
+  std::unique_ptr<TEnvironment> display, runtime, config, leaks;
+  std::unique_ptr<TProcess> client;
+  std::unique_ptr<TEmulatorProcess> emulator;
+  std::unique_ptr<TProcess> program;
+};
+
+}  // namespace vd

@@ -3,7 +3,7 @@
 // Qt before Xlib: Qt refuses to follow Xlib's macros (Status, Bool, ...).
 #include "ui/qt/QtEventLoop.h"
 #include "ui/qt/QtShell.h"
-#include "ui/qt/SteadyClock.h"
+#include "backends/linux/SteadyClock.h"
 
 #include "backends/linux/LinuxDesktop.h"
 #include "backends/linux/LinuxDeviceMemory.h"

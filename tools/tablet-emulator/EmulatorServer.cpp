@@ -32,7 +32,7 @@ std::vector<uint8_t> Answer(bool done, const std::vector<uint8_t>& payload = {})
 
 TEmulatorServer::TEmulatorServer(TVirtualTablet& tablet, TVirtualTabletMemory& memory, Clock& clock,
                                  std::string socketPath, std::FILE* log)
-    : tablet_(tablet), memory_(memory), clock_(clock), socketPath_(std::move(socketPath)), log_(log) {}
+    : tablet_(tablet), memory_(memory), clock_(clock), startTick_(clock.GetTickCount()), socketPath_(std::move(socketPath)), log_(log) {}
 
 TEmulatorServer::~TEmulatorServer() {
   tablet_.SetPlugListener({});
@@ -220,7 +220,7 @@ bool TEmulatorServer::Serve(int fd, uint8_t interface) {
     case emu::kFeature: {
       const bool done = tablet_.SetFeature(generation, interface, payload.data(), payload.size());
       if (log_ != nullptr) {
-        std::fprintf(log_, "%u", clock_.GetTickCount());
+        std::fprintf(log_, "%u", clock_.GetTickCount() - startTick_);
         for (uint8_t b : payload) std::fprintf(log_, " %02X", b);
         std::fputc('\n', log_);
         std::fflush(log_);  // before the answer: a client that got it finds the line

@@ -56,6 +56,7 @@ class TEmulatorServer {
   TVirtualTablet& tablet_;
   TVirtualTabletMemory& memory_;
   Clock& clock_;
+  const uint32_t startTick_;  // log times count from the emulator's start
   const std::string socketPath_;
   std::FILE* log_;
   int wake_[2] = {-1, -1};

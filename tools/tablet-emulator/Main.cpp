@@ -16,8 +16,8 @@
 
 #include "EmulatorScript.h"
 #include "EmulatorServer.h"
-#include "SteadyClock.h"
 #include "backends/linux/RuntimeFolder.h"
+#include "backends/linux/SteadyClock.h"
 #include "core/Unicode.h"
 #include "emulator/VirtualTablet.h"
 
@@ -249,7 +249,7 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "tablet-emulator: the product text is longer than 126 characters\n");
     return 2;
   }
-  TSteadyClock clock;
+  SteadyClock clock;
   TVirtualTablet tablet(clock);
   tablet.SetVersionNumber(options.Firmware);
   tablet.SetString(2, Utf8ToUtf16(options.Product));

@@ -60,7 +60,7 @@ void LinuxInput::LoadMapping() {
   mapping_.clear();
   int maxKeycode = 0;
   XDisplayKeycodes(display_.Get(), &minKeycode_, &maxKeycode);
-  KeySym* map = XGetKeyboardMapping(display_.Get(), static_cast<KeyCode>(minKeycode_),
+  KeySym* map = XGetKeyboardMapping(display_.Get(), static_cast<::KeyCode>(minKeycode_),
                                     maxKeycode - minKeycode_ + 1, &keysymsPerKeycode_);
   if (map == nullptr) return;
   mapping_.assign(map, map + (maxKeycode - minKeycode_ + 1) * keysymsPerKeycode_);
@@ -76,14 +76,14 @@ void LinuxInput::FindSpareKeycodes() {
   for (size_t row = mapping_.size() / per; row-- > 0 && spare_.size() < kMaxSpareKeycodes;) {
     const auto first = mapping_.begin() + static_cast<ptrdiff_t>(row * per);
     if (std::all_of(first, first + static_cast<ptrdiff_t>(per), [](KeySym s) { return s == NoSymbol; })) {
-      spare_.push_back(static_cast<KeyCode>(minKeycode_ + static_cast<int>(row)));
+      spare_.push_back(static_cast<::KeyCode>(minKeycode_ + static_cast<int>(row)));
     }
   }
 }
 
-KeyCode LinuxInput::BindSpare(KeySym keysym) {
+::KeyCode LinuxInput::BindSpare(KeySym keysym) {
   if (!spareSearched_) FindSpareKeycodes();
-  KeyCode keycode = 0;
+  ::KeyCode keycode = 0;
   if (bound_.size() < spare_.size()) {
     keycode = spare_[bound_.size()];
   } else if (!bound_.empty()) {
@@ -99,7 +99,7 @@ KeyCode LinuxInput::BindSpare(KeySym keysym) {
   return keycode;
 }
 
-KeyCode LinuxInput::KeycodeFor(KeySym keysym) {
+::KeyCode LinuxInput::KeycodeFor(KeySym keysym) {
   if (keysym == NoSymbol) return 0;
   auto it = std::find_if(bound_.begin(), bound_.end(), [keysym](auto& b) { return b.first == keysym; });
   if (it != bound_.end()) {
@@ -113,7 +113,7 @@ KeyCode LinuxInput::KeycodeFor(KeySym keysym) {
   if (mappingStale_) LoadMapping();
   const size_t per = static_cast<size_t>(keysymsPerKeycode_);
   for (size_t row = 0; per != 0 && row < mapping_.size() / per; ++row) {
-    const auto keycode = static_cast<KeyCode>(minKeycode_ + static_cast<int>(row));
+    const auto keycode = static_cast<::KeyCode>(minKeycode_ + static_cast<int>(row));
     // A spare keycode may still show an older binding of ours.
     if (mapping_[row * per] == keysym && std::find(spare_.begin(), spare_.end(), keycode) == spare_.end()) {
       return keycode;
@@ -127,7 +127,7 @@ void LinuxInput::keybd_event(uint8_t vk, uint8_t, uint32_t flags, uintptr_t) {
   std::lock_guard lock(display_.Mutex());
   DrainEvents();
   const bool up = (flags & InputFlags::KeyUp) != 0;
-  KeyCode keycode = heldByVk_[vk];
+  ::KeyCode keycode = heldByVk_[vk];
   if (!up || keycode == 0) {
     keycode = KeycodeFor(VirtualKeyToKeysym(vk, (flags & InputFlags::KeyExtended) != 0));
   }
@@ -156,7 +156,7 @@ void LinuxInput::SendUnicodeUnit(char16_t unit, bool keyUp) {
   std::lock_guard lock(display_.Mutex());
   DrainEvents();
   const KeySym keysym = CodePointToKeysym(codePoint);
-  const KeyCode keycode = KeycodeFor(keysym);
+  const ::KeyCode keycode = KeycodeFor(keysym);
   if (keycode == 0) return;
   XTestFakeKeyEvent(display_.Get(), keycode, keyUp ? False : True, CurrentTime);
   XFlush(display_.Get());

@@ -36,8 +36,8 @@ class LinuxInput final : public Input {
  private:
   // Display mutex held for all of these.
   void Key(KeySym keysym, bool down);
-  KeyCode KeycodeFor(KeySym keysym);
-  KeyCode BindSpare(KeySym keysym);
+  ::KeyCode KeycodeFor(KeySym keysym);
+  ::KeyCode BindSpare(KeySym keysym);
   void FindSpareKeycodes();
   void LoadMapping();
   void DrainEvents();
@@ -49,13 +49,13 @@ class LinuxInput final : public Input {
   std::vector<KeySym> mapping_;
   int minKeycode_ = 0, keysymsPerKeycode_ = 0;
   bool mappingStale_ = true;
-  std::array<KeyCode, 256> heldByVk_{};  // the keycode each pressed virtual key went down on
+  std::array<::KeyCode, 256> heldByVk_{};  // the keycode each pressed virtual key went down on
   // Keycodes with no keysym, lent to keysyms the mapping lacks; bindings in
   // the order of last use, so the one reused is the one typed longest ago
   // (a client may still be translating a recent one).
-  std::vector<KeyCode> spare_;
+  std::vector<::KeyCode> spare_;
   bool spareSearched_ = false;
-  std::vector<std::pair<KeySym, KeyCode>> bound_;
+  std::vector<std::pair<KeySym, ::KeyCode>> bound_;
   char16_t highDown_ = 0, highUp_ = 0;  // a surrogate pair's first half
 };
 

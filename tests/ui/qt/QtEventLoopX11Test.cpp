@@ -6,7 +6,7 @@
 
 #include "ui/qt/QtEventLoop.h"
 #include "ui/qt/QtTestApp.h"
-#include "ui/qt/SteadyClock.h"
+#include "backends/linux/SteadyClock.h"
 #include "widgets/Form.h"
 
 namespace vd {

@@ -1,6 +1,6 @@
 #pragma once
-// The real Clock: the monotonic clock since boot. No Qt inside; it lives with
-// the Qt host because the program's event loop needs it first.
+// The real Clock: the monotonic clock since boot, so every process of the
+// session reads the same tick count.
 
 #include "platform/Clock.h"
 

@@ -1,4 +1,4 @@
-#include "ui/qt/SteadyClock.h"
+#include "backends/linux/SteadyClock.h"
 
 #include <chrono>
 #include <thread>

@@ -8,11 +8,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
-extern char** environ;
+#include "support/FileLines.h"
 
+extern char** environ;
 namespace vd {
 
 bool WaitUntil(const std::function<bool()>& condition, int limitMs) {
@@ -69,10 +69,7 @@ int TProcess::WaitExit(int limitMs) {
 }
 
 std::vector<std::string> TProcess::OutputLines() const {
-  std::ifstream file(output_);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) lines.push_back(line);
-  return lines;
+  return ReadFileLines(output_);
 }
 
 }  // namespace vd

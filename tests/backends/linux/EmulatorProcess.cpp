@@ -10,7 +10,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
+
+#include "support/FileLines.h"
 
 extern char** environ;
 
@@ -85,10 +86,7 @@ int TEmulatorProcess::Wait() {
 }
 
 std::vector<std::string> TEmulatorProcess::LogLines() const {
-  std::ifstream file(log_);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(file, line);) lines.push_back(line);
-  return lines;
+  return ReadFileLines(log_);
 }
 
 bool WaitForFile(const std::string& path, int limitMs) {

@@ -38,8 +38,8 @@ bool TApplication::Start() {
     FormWrite = std::make_unique<TForm>(loop, "FormWrite", "TFormWrite");
   }
   MainWindow = std::make_unique<TVidedaDozavorMain>(
-      platform_, TProgramWindows{SideBar.get(), SetKeysR703.get(), SetKeysR701.get(), SetRotate.get(),
-                                 FormWrite.get()});
+      platform_,
+      TProgramWindows{SideBar.get(), SetKeysR703.get(), SetKeysR701.get(), SetRotate.get(), FormWrite.get()});
   MainWindow->FormCreate();
   return true;
 }

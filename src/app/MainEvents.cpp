@@ -152,8 +152,11 @@ void TVidedaDozavorMain::WndProc(uint32_t message, uint32_t wParam, uint32_t lPa
         UsbComm->StoreSettings();
       }
       return;
-    case WindowMessages::DisplayChange: WMDisplayChange(); return;
-    default: break;
+    case WindowMessages::DisplayChange:
+      WMDisplayChange();
+      return;
+    default:
+      break;
   }
   // The rest waits for the exchange, made late in the creation handler.
   if (!MapFile || MapFile->HandleClientMessage(message, wParam, lParam)) return;
@@ -164,8 +167,11 @@ void TVidedaDozavorMain::WndProc(uint32_t message, uint32_t wParam, uint32_t lPa
       return;
     case MainMessages::Close:
     case MainMessages::Destroy:
-    case MainMessages::QueryEndSession: EndMessage(); return;
-    default: return;
+    case MainMessages::QueryEndSession:
+      EndMessage();
+      return;
+    default:
+      return;
   }
 }
 

@@ -109,7 +109,8 @@ void TVidedaDozavorMain::LayOut() {
   btnRotation.Hide();
   Place(btnSetKeys, 208, 448, 145, 36, "SetKeys");
   btnSetKeys.Hide();
-  for (TFlatButton* b : {&btnResetKey, &btnResetPressure, &btnClearImage, &btnInternet, &btnRotation, &btnSetKeys}) {
+  for (TFlatButton* b :
+       {&btnResetKey, &btnResetPressure, &btnClearImage, &btnInternet, &btnRotation, &btnSetKeys}) {
     LookOf(*b);
   }
   Place(CBLanguage, 352, 452, 113, 28);

@@ -33,8 +33,8 @@ std::string ModelFromProductText(const std::string& text, std::string fallback) 
 TUsbComm::TUsbComm(const TPlatform& platform) : platform_(platform) {
   lastCommandTime_ = platform_.clock != nullptr ? platform_.clock->GetTickCount() : 0;
   if (platform_.memory != nullptr && platform_.clock != nullptr && platform_.loop != nullptr) {
-    settingsMemory_ =
-        std::make_unique<TSettingsMemory>(settingsFields_, *platform_.memory, *platform_.clock, *platform_.loop);
+    settingsMemory_ = std::make_unique<TSettingsMemory>(settingsFields_, *platform_.memory, *platform_.clock,
+                                                        *platform_.loop);
   }
   controller_ = std::make_unique<TJvHidDeviceController>(platform_);
   controller_->SetOnDeviceUnplug(TJvHidUnplugEvent::Of<&TUsbComm::HandleDeviceUnplug>(this));

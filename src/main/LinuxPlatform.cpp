@@ -1,9 +1,9 @@
 #include "main/LinuxPlatform.h"
 
 // Qt before Xlib: Qt refuses to follow Xlib's macros (Status, Bool, ...).
+#include "backends/linux/SteadyClock.h"
 #include "ui/qt/QtEventLoop.h"
 #include "ui/qt/QtShell.h"
-#include "backends/linux/SteadyClock.h"
 
 #include "backends/linux/LinuxDesktop.h"
 #include "backends/linux/LinuxDeviceMemory.h"

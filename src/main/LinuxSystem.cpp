@@ -16,10 +16,9 @@ struct TLocaleId {
 
 // Longer prefixes first, so a territory wins over its language.
 constexpr TLocaleId kLocaleIds[] = {
-    {"zh_TW", 1028}, {"zh_HK", 3076}, {"zh_MO", 5124}, {"zh", 2052},     {"es_MX", 2058},
-    {"es", 1034},    {"ja", 1041},    {"ko", 1042},    {"ru", 1049},     {"fr_BE", 2060},
-    {"fr_CA", 3084}, {"fr_CH", 4108}, {"fr", 1036},    {"pt_BR", 1046},  {"pt", 2070},
-    {"en", 1033},
+    {"zh_TW", 1028}, {"zh_HK", 3076}, {"zh_MO", 5124}, {"zh", 2052},    {"es_MX", 2058}, {"es", 1034},
+    {"ja", 1041},    {"ko", 1042},    {"ru", 1049},    {"fr_BE", 2060}, {"fr_CA", 3084}, {"fr_CH", 4108},
+    {"fr", 1036},    {"pt_BR", 1046}, {"pt", 2070},    {"en", 1033},
 };
 
 std::string FirstSet(std::initializer_list<const char*> names) {

@@ -44,7 +44,8 @@ TSessionEnd::TSessionEnd(std::function<void()> onEnd) : onEnd_(std::move(onEnd))
   }
   auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
   if (app != nullptr) {
-    QObject::connect(app, &QGuiApplication::commitDataRequest, &receiver_, [this](QSessionManager&) { onEnd_(); });
+    QObject::connect(app, &QGuiApplication::commitDataRequest, &receiver_,
+                     [this](QSessionManager&) { onEnd_(); });
     QObject::connect(app, &QCoreApplication::aboutToQuit, &receiver_, [this] { onEnd_(); });
   }
 }

@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
   }
   QtTrayView tray(mainWindow.RzTrayIcon);
 
-  if (const char* screenshot = std::getenv(kScreenshotVariable); screenshot != nullptr && *screenshot != '\0') {
+  if (const char* screenshot = std::getenv(kScreenshotVariable);
+      screenshot != nullptr && *screenshot != '\0') {
     mainWindow.MenuShowClick();
     const std::string path = screenshot;
     QTimer::singleShot(kScreenshotDelayMs, panel, [panel, path, &mainWindow] {

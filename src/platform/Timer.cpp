@@ -3,7 +3,8 @@
 namespace vd {
 
 TTimer::TTimer(EventLoop& loop, uint32_t intervalMs)
-    : loop_(loop), id_(loop.CreateTimer([this] {
+    : loop_(loop),
+      id_(loop.CreateTimer([this] {
         if (OnTimer) OnTimer();
       })),
       interval_(intervalMs) {}

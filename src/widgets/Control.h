@@ -19,13 +19,33 @@
 namespace vd {
 
 enum class TControlKind {
-  Form, Panel, GroupBox, Label, FlatButton, CheckBox, ComboBox, Edit, TrackBar, ProgressBar, Image,
-  PaintBox, ButtonGrid
+  Form,
+  Panel,
+  GroupBox,
+  Label,
+  FlatButton,
+  CheckBox,
+  ComboBox,
+  Edit,
+  TrackBar,
+  ProgressBar,
+  Image,
+  PaintBox,
+  ButtonGrid
 };
 
 // What a notification is about. Requests ask the view to act once.
 enum class TChange {
-  Bounds, Visible, Enabled, Caption, Color, Font, Hint, State, Items, Repaint,
+  Bounds,
+  Visible,
+  Enabled,
+  Caption,
+  Color,
+  Font,
+  Hint,
+  State,
+  Items,
+  Repaint,
   RequestMove,   // start moving the window with the mouse (the button is down)
   RequestRaise,  // bring the window to the front
 };

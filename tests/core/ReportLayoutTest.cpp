@@ -53,8 +53,8 @@ TEST(PenReport, StatusClasses) {
     uint8_t status;
     bool inRange, hovering, buttonDown;
   } cases[] = {
-      {0xC0, true, true, false}, {0xF0, true, true, false},   // bits 4, 5 ignored
-      {0xC1, true, false, true}, {0xC8, true, false, true},   // bit 3 counts as down
+      {0xC0, true, true, false},          {0xF0, true, true, false},  // bits 4, 5 ignored
+      {0xC1, true, false, true},          {0xC8, true, false, true},  // bit 3 counts as down
       {0x80 | 0x01, false, false, false}, {0x00, false, false, false},
   };
   for (const Case& c : cases) {

@@ -26,9 +26,10 @@ bool WaitUntil(const std::function<bool()>& condition, int limitMs) {
 
 TProcess::TProcess(const std::string& program, std::vector<std::string> args, std::string output)
     : output_(std::move(output)) {
-  const std::string path = program.find('/') != std::string::npos
-                               ? program
-                               : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / program).string();
+  const std::string path =
+      program.find('/') != std::string::npos
+          ? program
+          : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / program).string();
   std::vector<std::string> all{path};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -37,7 +38,8 @@ TProcess::TProcess(const std::string& program, std::vector<std::string> args, st
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
 }
@@ -68,8 +70,6 @@ int TProcess::WaitExit(int limitMs) {
   return status_;
 }
 
-std::vector<std::string> TProcess::OutputLines() const {
-  return ReadFileLines(output_);
-}
+std::vector<std::string> TProcess::OutputLines() const { return ReadFileLines(output_); }
 
 }  // namespace vd

@@ -39,7 +39,8 @@ TEST_F(ProgramE2e, FindsTheTabletAndEachEndWritesTheSettingsAndEndsTheProcess) {
               std::string::npos);
     // The unsaved settings went back to the tablet before it was released.
     const std::vector<int> codes = Commands();
-    EXPECT_NE(std::find(codes.begin() + static_cast<std::ptrdiff_t>(*connected), codes.end(), 4), codes.end());
+    EXPECT_NE(std::find(codes.begin() + static_cast<std::ptrdiff_t>(*connected), codes.end(), 4),
+              codes.end());
     emulator.reset();
   }
 }

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "EmulatorProcess.h"
-#include "VidedaDozavorPen.h"
-#include "backends/linux/LinuxDeviceMemory.h"
 #include "Process.h"
+#include "VidedaDozavorPen.h"
 #include "X11Windows.h"
+#include "backends/linux/LinuxDeviceMemory.h"
 #include "support/TempFolder.h"
 
 namespace vd {
@@ -57,8 +57,9 @@ class ProgramE2e : public ::testing::Test {
     int number = 300 + getpid() % 500;
     while (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) ++number;
     const std::string name = ":" + std::to_string(number);
-    xserver = std::make_unique<TProcess>(kXvfb, std::vector<std::string>{name, "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
-                                         temp.Path("xvfb.out"));
+    xserver = std::make_unique<TProcess>(
+        kXvfb, std::vector<std::string>{name, "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
+        temp.Path("xvfb.out"));
     ASSERT_TRUE(WaitForFile("/tmp/.X11-unix/X" + std::to_string(number)));
     display = std::make_unique<TEnvironment>("DISPLAY", name);
     mkdir(temp.Path("run").c_str(), 0700);
@@ -68,7 +69,8 @@ class ProgramE2e : public ::testing::Test {
     // A sanitizer build of the program checks for leaks at its end, the system's libraries' included.
     const char* lsan = std::getenv("LSAN_OPTIONS");
     leaks = std::make_unique<TEnvironment>(
-        "LSAN_OPTIONS", (lsan != nullptr ? std::string(lsan) + ":" : std::string()) + "suppressions=" VD_LSAN_SUPPRESSIONS);
+        "LSAN_OPTIONS",
+        (lsan != nullptr ? std::string(lsan) + ":" : std::string()) + "suppressions=" VD_LSAN_SUPPRESSIONS);
   }
 
   // The X server last, cleanly, so it leaves no lock behind.
@@ -100,7 +102,10 @@ class ProgramE2e : public ::testing::Test {
     emulator = std::make_unique<TEmulatorProcess>(temp.Path("run/tablet-emulators"), "tablet",
                                                   temp.Path("emulator.log"), std::vector<std::string>{});
   }
-  void StartProgram() { program = std::make_unique<TProcess>("videdadozavor", std::vector<std::string>{}, temp.Path("program.out")); }
+  void StartProgram() {
+    program =
+        std::make_unique<TProcess>("videdadozavor", std::vector<std::string>{}, temp.Path("program.out"));
+  }
 
   // The command codes the tablet received, in order.
   std::vector<int> Commands() const {
@@ -129,7 +134,8 @@ class ProgramE2e : public ::testing::Test {
   }
 
   void StartClient() {
-    client = std::make_unique<TProcess>("pen-client", std::vector<std::string>{"--print"}, temp.Path("client.out"));
+    client = std::make_unique<TProcess>("pen-client", std::vector<std::string>{"--print"},
+                                        temp.Path("client.out"));
   }
   // The client's window once it has registered; 0 before.
   unsigned long ClientWindow() const {
@@ -142,8 +148,8 @@ class ProgramE2e : public ::testing::Test {
     std::vector<pen::TPenPacket> packets;
     for (const std::string& line : client->OutputLines()) {
       unsigned seq = 0, time = 0, status = 0, x = 0, y = 0, pressure = 0;
-      if (std::sscanf(line.c_str(), "packet seq=%u time=%u status=0x%x x=%u y=%u pressure=%u", &seq, &time, &status,
-                      &x, &y, &pressure) == 6) {
+      if (std::sscanf(line.c_str(), "packet seq=%u time=%u status=0x%x x=%u y=%u pressure=%u", &seq, &time,
+                      &status, &x, &y, &pressure) == 6) {
         packets.push_back({static_cast<uint8_t>(status), static_cast<uint16_t>(x), static_cast<uint16_t>(y),
                            static_cast<uint16_t>(pressure), time, seq});
       }

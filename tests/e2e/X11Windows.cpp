@@ -1,7 +1,7 @@
 #include "X11Windows.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include "VidedaDozavorPen.h"
@@ -19,8 +19,8 @@ unsigned long TX11Windows::Find(const std::string& className, const std::string&
   return FindUnder(DefaultRootWindow(display_), className, name, 1);
 }
 
-unsigned long TX11Windows::FindUnder(unsigned long parent, const std::string& className, const std::string& name,
-                                     int depth) {
+unsigned long TX11Windows::FindUnder(unsigned long parent, const std::string& className,
+                                     const std::string& name, int depth) {
   Window root = 0, up = 0;
   Window* children = nullptr;
   unsigned int count = 0;

@@ -32,7 +32,8 @@ class TX11Windows {
   bool Viewable(unsigned long window);
 
  private:
-  unsigned long FindUnder(unsigned long parent, const std::string& className, const std::string& name, int depth);
+  unsigned long FindUnder(unsigned long parent, const std::string& className, const std::string& name,
+                          int depth);
   void Send(unsigned long window, unsigned long type, long l0, long l1, long l2);
 
   _XDisplay* display_ = nullptr;

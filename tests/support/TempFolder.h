@@ -11,7 +11,8 @@ class TTempFolder {
  public:
   TTempFolder() {
     std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("vd-test-" + std::to_string(rd()) + std::to_string(rd()));
+    root_ =
+        std::filesystem::temp_directory_path() / ("vd-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(root_);
   }
   ~TTempFolder() {

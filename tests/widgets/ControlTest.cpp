@@ -158,7 +158,8 @@ TEST(Edit, CaseAndLengthRules) {
       {TEdit::TCharCase::Lower, 1, "Q", "q"},
       {TEdit::TCharCase::Lower, 1, "qw", "q"},
       {TEdit::TCharCase::Upper, 0, "pgUp", "PGUP"},
-      {TEdit::TCharCase::Normal, 2, "\xE4\xB8\xAD\xE6\x96\x87x", "\xE4\xB8\xAD\xE6\x96\x87"},  // two CJK characters
+      {TEdit::TCharCase::Normal, 2, "\xE4\xB8\xAD\xE6\x96\x87x",
+       "\xE4\xB8\xAD\xE6\x96\x87"},                            // two CJK characters
       {TEdit::TCharCase::Lower, 0, "\xC3\x84Z", "\xC3\x84z"},  // only ASCII letters change case
   };
   for (const Case& c : cases) {

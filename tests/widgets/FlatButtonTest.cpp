@@ -51,11 +51,9 @@ TEST_F(FlatButtonFixture, ClickIsAPressAndReleaseInside) {
     int clicks;
   };
   const Case cases[] = {
-      {TMouseButton::Left, 10, 10, true, 1},
-      {TMouseButton::Left, 37, 37, true, 1},
+      {TMouseButton::Left, 10, 10, true, 1},  {TMouseButton::Left, 37, 37, true, 1},
       {TMouseButton::Left, 38, 10, true, 0},  // released just outside
-      {TMouseButton::Left, -1, 10, true, 0},
-      {TMouseButton::Right, 10, 10, true, 0},
+      {TMouseButton::Left, -1, 10, true, 0},  {TMouseButton::Right, 10, 10, true, 0},
       {TMouseButton::Left, 10, 10, false, 0},
   };
   for (const Case& c : cases) {

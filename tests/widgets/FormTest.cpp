@@ -41,10 +41,12 @@ TEST_F(FormFixture, ModalRunEndsWithItsResult) {
   const Case cases[] = {
       {"result ok", [](TForm& f) { f.SetModalResult(kMrOk); }, kMrOk},
       {"close", [](TForm& f) { f.Close(); }, kMrCancel},
-      {"result then close", [](TForm& f) {
+      {"result then close",
+       [](TForm& f) {
          f.SetModalResult(kMrOk);
          f.Close();
-       }, kMrOk},
+       },
+       kMrOk},
   };
   for (const Case& c : cases) {
     events.clear();

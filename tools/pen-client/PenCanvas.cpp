@@ -29,8 +29,10 @@ void TPenCanvas::resizeEvent(QResizeEvent* e) {
 
 void TPenCanvas::AddPacket(const TPenPacket& packet) {
   // Positions are in 1/4096 of the mapped area; the canvas stands for all of it.
-  const QPointF at(packet.X * width() / double(kCoordinateScale), packet.Y * height() / double(kCoordinateScale));
-  const bool tip = (packet.PenStatus & kStatusInRange) == kStatusInRange && (packet.PenStatus & kStatusTip) != 0;
+  const QPointF at(packet.X * width() / double(kCoordinateScale),
+                   packet.Y * height() / double(kCoordinateScale));
+  const bool tip =
+      (packet.PenStatus & kStatusInRange) == kStatusInRange && (packet.PenStatus & kStatusTip) != 0;
   if (tip && drawing_) {
     QPainter p(&image_);
     p.setRenderHint(QPainter::Antialiasing);

@@ -44,7 +44,8 @@ unsigned long TPenExchange::FindMainWindow(unsigned long under, int depth) {
   for (unsigned int i = 0; i < count && found == 0; ++i) {
     XClassHint hint{};
     if (XGetClassHint(display_, children[i], &hint) != 0) {
-      const bool classMatches = hint.res_class != nullptr && std::strcmp(hint.res_class, kMainWindowClass) == 0;
+      const bool classMatches =
+          hint.res_class != nullptr && std::strcmp(hint.res_class, kMainWindowClass) == 0;
       XFree(hint.res_name);
       XFree(hint.res_class);
       char* name = nullptr;

@@ -44,7 +44,8 @@ class TNotificationFilter final : public QAbstractNativeEventFilter {
   }
 
   void Look() {
-    if (exchange_.ReadNew([this](const vd::pen::TPenPacket& p) { Take(p); }) > 0 && print_) std::fflush(stdout);
+    if (exchange_.ReadNew([this](const vd::pen::TPenPacket& p) { Take(p); }) > 0 && print_)
+      std::fflush(stdout);
   }
 
  private:

@@ -32,7 +32,12 @@ std::vector<uint8_t> Answer(bool done, const std::vector<uint8_t>& payload = {})
 
 TEmulatorServer::TEmulatorServer(TVirtualTablet& tablet, TVirtualTabletMemory& memory, Clock& clock,
                                  std::string socketPath, std::FILE* log)
-    : tablet_(tablet), memory_(memory), clock_(clock), startTick_(clock.GetTickCount()), socketPath_(std::move(socketPath)), log_(log) {}
+    : tablet_(tablet),
+      memory_(memory),
+      clock_(clock),
+      startTick_(clock.GetTickCount()),
+      socketPath_(std::move(socketPath)),
+      log_(log) {}
 
 TEmulatorServer::~TEmulatorServer() {
   tablet_.SetPlugListener({});

@@ -12,9 +12,9 @@ namespace vd {
 struct TInputEvent {
   enum class Kind { Key, Mouse, Unicode } kind;
   uint32_t flags = 0;
-  uint8_t vk = 0, scan = 0;       // Key
+  uint8_t vk = 0, scan = 0;          // Key
   int32_t dx = 0, dy = 0, data = 0;  // Mouse
-  char16_t unit = 0;              // Unicode (flags carries KeyUp)
+  char16_t unit = 0;                 // Unicode (flags carries KeyUp)
   friend bool operator==(const TInputEvent&, const TInputEvent&) = default;
 };
 

@@ -5,8 +5,8 @@
 #include <QEnterEvent>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -156,7 +156,8 @@ class TComboBoxView final : public TQtView<QComboBox> {
     if (c == TChange::State) {
       const QSignalBlocker block(this);
       setCurrentIndex(combo_.ItemIndex());
-      if (isEditable() && lineEdit()->text() != ToQString(combo_.Text())) setEditText(ToQString(combo_.Text()));
+      if (isEditable() && lineEdit()->text() != ToQString(combo_.Text()))
+        setEditText(ToQString(combo_.Text()));
     }
     if (c == TChange::Font || c == TChange::Color) ApplyColors(*this, combo_);
   }
@@ -255,19 +256,36 @@ void CreateChildViews(TControl& model, QWidget* parent) {
 QWidget* CreateControlView(TControl& model, QWidget* parent) {
   QWidget* view = nullptr;
   switch (model.Kind()) {
-    case TControlKind::Form: return nullptr;
-    case TControlKind::CheckBox: view = new TCheckBoxView(static_cast<TCheckBox&>(model), parent); break;
-    case TControlKind::ComboBox: view = new TComboBoxView(static_cast<TComboBox&>(model), parent); break;
-    case TControlKind::Edit: view = new TEditView(static_cast<TEdit&>(model), parent); break;
-    case TControlKind::TrackBar: view = new TTrackBarView(static_cast<TTrackBar&>(model), parent); break;
-    case TControlKind::ProgressBar: view = new TProgressBarView(static_cast<TProgressBar&>(model), parent); break;
-    case TControlKind::GroupBox: view = new TGroupBoxView(model, parent); break;
-    case TControlKind::Image: view = new TImageView(static_cast<TImage&>(model), parent); break;
+    case TControlKind::Form:
+      return nullptr;
+    case TControlKind::CheckBox:
+      view = new TCheckBoxView(static_cast<TCheckBox&>(model), parent);
+      break;
+    case TControlKind::ComboBox:
+      view = new TComboBoxView(static_cast<TComboBox&>(model), parent);
+      break;
+    case TControlKind::Edit:
+      view = new TEditView(static_cast<TEdit&>(model), parent);
+      break;
+    case TControlKind::TrackBar:
+      view = new TTrackBarView(static_cast<TTrackBar&>(model), parent);
+      break;
+    case TControlKind::ProgressBar:
+      view = new TProgressBarView(static_cast<TProgressBar&>(model), parent);
+      break;
+    case TControlKind::GroupBox:
+      view = new TGroupBoxView(model, parent);
+      break;
+    case TControlKind::Image:
+      view = new TImageView(static_cast<TImage&>(model), parent);
+      break;
     case TControlKind::Panel:
     case TControlKind::Label:
     case TControlKind::FlatButton:
     case TControlKind::PaintBox:
-    case TControlKind::ButtonGrid: view = new TPaintedView(model, parent); break;
+    case TControlKind::ButtonGrid:
+      view = new TPaintedView(model, parent);
+      break;
   }
   CreateChildViews(model, view);
   return view;

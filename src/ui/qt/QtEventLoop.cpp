@@ -23,7 +23,8 @@ int64_t QtEventLoop::NowUs() {
 }
 
 void QtEventLoop::Post(std::function<void()> call) {
-  QMetaObject::invokeMethod(&receiver_, [call = std::move(call)] { call(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &receiver_, [call = std::move(call)] { call(); }, Qt::QueuedConnection);
 }
 
 EventLoop::TimerId QtEventLoop::CreateTimer(std::function<void()> onFire) {

@@ -21,7 +21,8 @@ QtFormView::QtFormView(TForm& form) : QWidget(nullptr), form_(form) {
   ApplyWindowFlags();
   CreateChildViews(form_, this);
   form_.SetObserver([this](TChange c) { Changed(c); });
-  for (TChange c : {TChange::Bounds, TChange::Caption, TChange::Font, TChange::Enabled, TChange::Visible}) Changed(c);
+  for (TChange c : {TChange::Bounds, TChange::Caption, TChange::Font, TChange::Enabled, TChange::Visible})
+    Changed(c);
 }
 
 QtFormView::~QtFormView() { form_.SetObserver(nullptr); }
@@ -50,17 +51,30 @@ void QtFormView::Changed(TChange c) {
       setFixedSize(r.Width, r.Height);
       break;
     }
-    case TChange::Visible: setVisible(form_.Visible()); break;
-    case TChange::Enabled: setEnabled(form_.Enabled()); break;
-    case TChange::Caption: setWindowTitle(ToQString(form_.Caption())); break;
-    case TChange::Font: setFont(ToQFont(form_.Font())); break;
-    case TChange::State: ApplyWindowFlags(); break;
-    case TChange::RequestMove: StartMove(); break;
+    case TChange::Visible:
+      setVisible(form_.Visible());
+      break;
+    case TChange::Enabled:
+      setEnabled(form_.Enabled());
+      break;
+    case TChange::Caption:
+      setWindowTitle(ToQString(form_.Caption()));
+      break;
+    case TChange::Font:
+      setFont(ToQFont(form_.Font()));
+      break;
+    case TChange::State:
+      ApplyWindowFlags();
+      break;
+    case TChange::RequestMove:
+      StartMove();
+      break;
     case TChange::RequestRaise:
       raise();
       if (!form_.NoActivate()) activateWindow();
       break;
-    default: break;
+    default:
+      break;
   }
   syncing_ = false;
   update();

@@ -14,8 +14,8 @@ namespace vd {
 namespace {
 
 const QStringList kSansFamilies = {"Noto Sans", "DejaVu Sans", "Liberation Sans", "FreeSans"};
-const QStringList kCjkFamilies = {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Zen Hei", "WenQuanYi Micro Hei",
-                                  "Droid Sans Fallback"};
+const QStringList kCjkFamilies = {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Zen Hei",
+                                  "WenQuanYi Micro Hei", "Droid Sans Fallback"};
 
 QString FirstInstalled(const QStringList& families) {
   for (const QString& f : families) {
@@ -28,8 +28,8 @@ bool IsCjkName(const QString& name) {
   for (QChar c : name) {
     if (c.unicode() >= 0x2E80) return true;
   }
-  static const QStringList kCjkLatinNames = {"SimHei", "SimSun", "NSimSun", "Microsoft YaHei", "MingLiU",
-                                             "PMingLiU", "KaiTi", "FangSong"};
+  static const QStringList kCjkLatinNames = {"SimHei",  "SimSun",   "NSimSun", "Microsoft YaHei",
+                                             "MingLiU", "PMingLiU", "KaiTi",   "FangSong"};
   return kCjkLatinNames.contains(name, Qt::CaseInsensitive);
 }
 
@@ -76,8 +76,12 @@ QPen LinePen(const TDrawCommand& c) {
 
 int QtTextFlags(unsigned flags) {
   int q = Qt::TextShowMnemonic;
-  q |= (flags & TextFlags::HCenter) ? Qt::AlignHCenter : (flags & TextFlags::Right) ? Qt::AlignRight : Qt::AlignLeft;
-  q |= (flags & TextFlags::VCenter) ? Qt::AlignVCenter : (flags & TextFlags::Bottom) ? Qt::AlignBottom : Qt::AlignTop;
+  q |= (flags & TextFlags::HCenter) ? Qt::AlignHCenter
+       : (flags & TextFlags::Right) ? Qt::AlignRight
+                                    : Qt::AlignLeft;
+  q |= (flags & TextFlags::VCenter)  ? Qt::AlignVCenter
+       : (flags & TextFlags::Bottom) ? Qt::AlignBottom
+                                     : Qt::AlignTop;
   if (flags & TextFlags::WordWrap) q |= Qt::TextWordWrap;
   if (flags & TextFlags::NoClip) q |= Qt::TextDontClip;
   return q;
@@ -137,7 +141,8 @@ void ReplayCommands(QPainter& painter, const std::vector<TDrawCommand>& commands
         painter.setPen(ToQColor(c.Color));
         if (c.Kind == TKind::Text) {
           const QPoint at = c.Points.empty() ? QPoint() : QPoint(c.Points[0].X, c.Points[0].Y);
-          painter.drawText(QRect(at, QSize(1 << 14, 1 << 14)), Qt::AlignLeft | Qt::AlignTop, DisplayText(c.Text));
+          painter.drawText(QRect(at, QSize(1 << 14, 1 << 14)), Qt::AlignLeft | Qt::AlignTop,
+                           DisplayText(c.Text));
         } else {
           painter.drawText(ToQRect(c.Rect), QtTextFlags(c.TextFlags), DisplayText(c.Text));
         }

@@ -19,10 +19,17 @@ Shell::BoxResult QtShell::MessageBox(const std::string& text, const std::string&
                                      BoxIcon icon) {
   QMessageBox::Icon qtIcon = QMessageBox::NoIcon;
   switch (icon) {
-    case BoxIcon::None: break;
-    case BoxIcon::Error: qtIcon = QMessageBox::Critical; break;
-    case BoxIcon::Warning: qtIcon = QMessageBox::Warning; break;
-    case BoxIcon::Information: qtIcon = QMessageBox::Information; break;
+    case BoxIcon::None:
+      break;
+    case BoxIcon::Error:
+      qtIcon = QMessageBox::Critical;
+      break;
+    case BoxIcon::Warning:
+      qtIcon = QMessageBox::Warning;
+      break;
+    case BoxIcon::Information:
+      qtIcon = QMessageBox::Information;
+      break;
   }
   const bool withCancel = buttons == BoxButtons::OkCancel;
   QMessageBox box(qtIcon, QString::fromStdString(caption), QString::fromStdString(text),

@@ -29,15 +29,23 @@ QIcon FallbackIcon(int index) {
 QtTrayView::QtTrayView(TTrayIcon& tray) : tray_(tray) {
   QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
-      case QSystemTrayIcon::Trigger: tray_.LeftPress(); break;
-      case QSystemTrayIcon::DoubleClick: tray_.DoubleClick(); break;
-      case QSystemTrayIcon::Context: tray_.RightPress(); break;
-      default: break;
+      case QSystemTrayIcon::Trigger:
+        tray_.LeftPress();
+        break;
+      case QSystemTrayIcon::DoubleClick:
+        tray_.DoubleClick();
+        break;
+      case QSystemTrayIcon::Context:
+        tray_.RightPress();
+        break;
+      default:
+        break;
     }
   });
   tray_.SetObserver([this](TTrayIcon::TChangeKind k) { Changed(k); });
   RebuildMenu();
-  for (auto k : {TTrayIcon::TChangeKind::Image, TTrayIcon::TChangeKind::Hint, TTrayIcon::TChangeKind::Enabled}) {
+  for (auto k :
+       {TTrayIcon::TChangeKind::Image, TTrayIcon::TChangeKind::Hint, TTrayIcon::TChangeKind::Enabled}) {
     Changed(k);
   }
 }
@@ -76,7 +84,9 @@ void QtTrayView::Changed(TTrayIcon::TChangeKind kind) {
       icon_.setIcon(icon.availableSizes().isEmpty() ? FallbackIcon(tray_.ImageIndex()) : icon);
       break;
     }
-    case TTrayIcon::TChangeKind::Hint: icon_.setToolTip(ToQString(tray_.Hint())); break;
+    case TTrayIcon::TChangeKind::Hint:
+      icon_.setToolTip(ToQString(tray_.Hint()));
+      break;
     case TTrayIcon::TChangeKind::Enabled:
       if (!tray_.Enabled()) {
         icon_.hide();

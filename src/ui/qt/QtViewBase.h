@@ -43,11 +43,20 @@ class TQtView : public W {
         this->setGeometry(r.Left, r.Top, r.Width, r.Height);
         break;
       }
-      case TChange::Visible: this->setVisible(model_.Visible()); break;
-      case TChange::Enabled: this->setEnabled(model_.Enabled()); break;
-      case TChange::Hint: this->setToolTip(ToQString(model_.Hint())); break;
-      case TChange::Font: this->setFont(ToQFont(model_.Font())); break;
-      default: break;
+      case TChange::Visible:
+        this->setVisible(model_.Visible());
+        break;
+      case TChange::Enabled:
+        this->setEnabled(model_.Enabled());
+        break;
+      case TChange::Hint:
+        this->setToolTip(ToQString(model_.Hint()));
+        break;
+      case TChange::Font:
+        this->setFont(ToQFont(model_.Font()));
+        break;
+      default:
+        break;
     }
     SyncOwn(c);
     this->update();

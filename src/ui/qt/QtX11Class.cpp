@@ -1,7 +1,7 @@
 #include "ui/qt/QtX11Class.h"
 
-#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
+#include <QGuiApplication>
 
 #include <xcb/xcb.h>
 #include <xcb/xproto.h>
@@ -18,8 +18,9 @@ void SetX11WindowClass(QWidget& window, const std::string& instance, const std::
   value.push_back('\0');
   value += className;
   value.push_back('\0');
-  xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(id), XCB_ATOM_WM_CLASS,
-                      XCB_ATOM_STRING, 8, static_cast<uint32_t>(value.size()), value.data());
+  xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(id),
+                      XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, static_cast<uint32_t>(value.size()),
+                      value.data());
   xcb_flush(x11->connection());
 }
 

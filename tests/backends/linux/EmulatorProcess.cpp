@@ -85,9 +85,7 @@ int TEmulatorProcess::Wait() {
   return status;
 }
 
-std::vector<std::string> TEmulatorProcess::LogLines() const {
-  return ReadFileLines(log_);
-}
+std::vector<std::string> TEmulatorProcess::LogLines() const { return ReadFileLines(log_); }
 
 bool WaitForFile(const std::string& path, int limitMs) {
   const std::filesystem::path p(path);

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "backends/linux/SteadyClock.h"
 #include "ui/qt/QtEventLoop.h"
 #include "ui/qt/QtTestApp.h"
-#include "backends/linux/SteadyClock.h"
 #include "widgets/Form.h"
 
 namespace vd {

@@ -21,6 +21,4 @@ QApplication& TestApp() {
 
 // LeakSanitizer reads this in sanitizer builds: fontconfig's and D-Bus's
 // process-wide caches, made inside Qt's set-up, are kept until exit on purpose.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -8,7 +9,6 @@
 #include <QSlider>
 #include <QSystemTrayIcon>
 #include <QTest>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
@@ -174,9 +174,9 @@ TEST_F(QtViewFixture, ScreenshotShowsTheModelsDrawing) {
   ASSERT_TRUE(GrabToPng(view, temp.Path("panel.png")));
   QImage shot(QString::fromStdString(temp.Path("panel.png")));
   ASSERT_EQ(shot.size(), QSize(805, 498));
-  EXPECT_EQ(shot.pixelColor(400, 470), ToQColor(15454649));             // the panel
-  EXPECT_EQ(shot.pixelColor(764 + 19, 3 + 19), ToQColor(6313443));      // the cross at the button's centre
-  EXPECT_EQ(shot.pixelColor(764 + 3, 3 + 19), ToQColor(5326797));       // the button's face beside it
+  EXPECT_EQ(shot.pixelColor(400, 470), ToQColor(15454649));         // the panel
+  EXPECT_EQ(shot.pixelColor(764 + 19, 3 + 19), ToQColor(6313443));  // the cross at the button's centre
+  EXPECT_EQ(shot.pixelColor(764 + 3, 3 + 19), ToQColor(5326797));   // the button's face beside it
 
   // Drawing on an image adds to what it shows; clearing drops it all.
   auto line = [](int x, int y, int toX, TColor color) {
@@ -231,9 +231,11 @@ TEST_F(QtViewFixture, HiddenWindowCarriesItsClassAndText) {
   EXPECT_FALSE(view.isVisible());
   xcb_connection_t* c = x11->connection();
   auto read = [&](xcb_atom_t atom) {
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(view.winId()), atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
-        nullptr);
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c,
+                               xcb_get_property(c, 0, static_cast<xcb_window_t>(view.winId()), atom,
+                                                XCB_GET_PROPERTY_TYPE_ANY, 0, 256),
+                               nullptr);
     std::string value;
     if (reply != nullptr) {
       value.assign(static_cast<const char*>(xcb_get_property_value(reply)),

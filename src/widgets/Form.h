@@ -1,7 +1,7 @@
 #pragma once
 // A top-level window: its bounds are its position on the desktop and its
 // client size; Caption is the window text. Showing and hiding run OnShow and
-// OnHide. ShowModal shows the form and keeps the event loop running until
+// OnHide. ShowModal shows the form and runs the event loop's modal loop until
 // ModalResult is set (or the loop is told to quit), then hides it.
 // A form starts hidden and borderless (as every window of the program is),
 // not on top, opaque.
@@ -42,9 +42,12 @@ class TForm : public TControl {
   void SetVisible(bool visible) override;
 
   // Runs a nested loop; returns the modal result (kMrCancel when the loop was
-  // told to quit, which is then passed on to the loop outside).
+  // told to quit, which then ends the loop outside as well).
   int ShowModal();
   bool Modal() const { return modal_; }
+  // The last modal run ended because the loop was told to quit: the program
+  // is ending.
+  bool ModalEndedByQuit() const { return endedByQuit_; }
   int ModalResult() const { return modalResult_; }
   // A non-zero result ends a modal run.
   void SetModalResult(int result);
@@ -81,6 +84,7 @@ class TForm : public TControl {
   uint8_t alpha_ = 255;
   bool modal_ = false;
   int modalResult_ = kMrNone;
+  bool endedByQuit_ = false;
 };
 
 }  // namespace vd

@@ -31,7 +31,9 @@ enum class TControlKind {
   ProgressBar,
   Image,
   PaintBox,
-  ButtonGrid
+  ButtonGrid,
+  AALabel,
+  ShadowPanel
 };
 
 // What a notification is about. Requests ask the view to act once.

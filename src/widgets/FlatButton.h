@@ -4,6 +4,7 @@
 // BorderColor, rounded corners when Rounded; the caption centred; then the
 // window's OnDrawFace paints over it (with the face size and the hot and down
 // states). A press and a release of the left button inside it is a click.
+// A disabled button keeps its colour and takes no clicks.
 
 #include <functional>
 

@@ -31,9 +31,11 @@ bool TApplication::Start() {
   SideBar = std::make_unique<TForm>(loop, "FormSideBar", "TFormSideBar");
   // The first window is the toolkit's main form: closing it ends the loop.
   SideBar->OnClose = [&loop](TForm::TCloseAction&) { loop.Quit(); };
-  SetKeysR703 = std::make_unique<TForm>(loop, "SetKeysR703", "TSetKeysR703");
-  SetKeysR701 = std::make_unique<TForm>(loop, "SetKeysR701", "TSetKeysR701");
-  SetRotate = std::make_unique<TForm>(loop, "SetRotate", "TSetRotate");
+  if (platform_.input != nullptr) {
+    SetKeysR703 = std::make_unique<TSetKeys>(loop, *platform_.input, SetKeysR703Model(), platform_.desktop);
+    SetKeysR701 = std::make_unique<TSetKeys>(loop, *platform_.input, SetKeysR701Model(), platform_.desktop);
+  }
+  SetRotate = std::make_unique<TSetRotate>(loop, platform_.desktop);
   if (platform_.system != nullptr && platform_.system->MajorVersion() > 5) {
     FormWrite = std::make_unique<TForm>(loop, "FormWrite", "TFormWrite");
   }
@@ -51,8 +53,8 @@ void TApplication::Run() {
 
 std::vector<TForm*> TApplication::Forms() const {
   std::vector<TForm*> forms;
-  for (TForm* f : {SideBar.get(), SetKeysR703.get(), SetKeysR701.get(), SetRotate.get(), FormWrite.get(),
-                   static_cast<TForm*>(MainWindow.get())}) {
+  for (TForm* f : std::initializer_list<TForm*>{SideBar.get(), SetKeysR703.get(), SetKeysR701.get(),
+                                                SetRotate.get(), FormWrite.get(), MainWindow.get()}) {
     if (f != nullptr) forms.push_back(f);
   }
   return forms;

@@ -19,6 +19,7 @@ TVidedaDozavorMain::TVidedaDozavorMain(const TPlatform& platform, TProgramWindow
                        : 1u),
       tmrDeferredRelease_(*platform.loop, kDeferredReleaseMs) {
   LayOut();
+  WireDialogs();
 }
 
 TVidedaDozavorMain::~TVidedaDozavorMain() {

@@ -14,6 +14,8 @@
 #include "app/Language.h"
 #include "app/MyRegistry.h"
 #include "device/UsbComm.h"
+#include "keys/SetKeys.h"
+#include "pen/FrmSetRotation.h"
 #include "pen/HookSysEvent.h"
 #include "pen/MapFile.h"
 #include "pen/Monitor.h"
@@ -41,7 +43,7 @@ inline constexpr char kMainWindowText[] = "17fd6b14-01d9-0485-c2d0-e90816022a7a"
 namespace MainMessages {
 constexpr uint32_t Show = WindowMessages::User + 100;          // 1124
 constexpr uint32_t ExternalByte = WindowMessages::User + 101;  // 1125
-constexpr uint32_t Rotation = WindowMessages::User + 102;      // 1126
+constexpr uint32_t Rotation = TSetRotate::kRotationMessage;    // 1126
 constexpr uint32_t Close = 16;                                 // WM_CLOSE
 constexpr uint32_t Destroy = 2;                                // WM_DESTROY
 constexpr uint32_t QueryEndSession = 17;                       // WM_QUERYENDSESSION
@@ -51,9 +53,9 @@ constexpr uint32_t QueryEndSession = 17;                       // WM_QUERYENDSES
 // may be absent.
 struct TProgramWindows {
   TForm* SideBar = nullptr;
-  TForm* SetKeysR703 = nullptr;
-  TForm* SetKeysR701 = nullptr;
-  TForm* SetRotate = nullptr;
+  TSetKeys* SetKeysR703 = nullptr;
+  TSetKeys* SetKeysR701 = nullptr;
+  TSetRotate* SetRotate = nullptr;
   TForm* FormWrite = nullptr;
 };
 
@@ -108,6 +110,10 @@ class TVidedaDozavorMain : public TForm {
   void FormHide();
   void CloseBtnDrawFace(TCanvas& canvas, int w, int h, bool hot, bool down);
   void pnlMainMouseDown(TMouseButton button, int x, int y);
+  // The connected model's key-setting window and the rotation window, each
+  // run modally with the panel hidden.
+  void btnSetKeysClick();
+  void btnRotationClick();
 
   // A message to the main window, on the main thread.
   void WndProc(uint32_t message, uint32_t wParam, uint32_t lParam);
@@ -211,6 +217,8 @@ class TVidedaDozavorMain : public TForm {
   uint32_t Jitter();
   // The controls at their bounds with their initial texts and looks.
   void LayOut();
+  // The buttons and language texts of the modal windows.
+  void WireDialogs();
   void SetWorkMode(uint8_t mode) {
     if (UsbComm) UsbComm->SetWorkMode(mode);
   }

@@ -191,6 +191,8 @@ void TVidedaDozavorMain::ReleaseAll() {
   }
   releasePending_ = false;
   tmrDeferredRelease_.SetEnabled(false);
+  // An open key-setting window must not write into the table that goes now.
+  if (OpenDialog != nullptr) OpenDialog->Close();
   if (UsbComm) {
     UsbComm->RestoreSettings();
     UsbComm->ReleaseDevice();

@@ -118,6 +118,9 @@ void TSetKeys::LayOut() {
   KeyButtons.front()->SetSelected(true);
 
   OnShow = [this] { FormShow(); };
+  // Closed from outside (the tablet went, the program ends): the edits are
+  // dropped, and nothing can be committed into the table any more.
+  OnClose = [this](TCloseAction&) { keyData_ = nullptr; };
   OnPaint = [this](TCanvas& c) { FormPaint(c); };
   OnMouseDown = [this](TMouseButton b, int x, int y) { FormMouseDown(b, x, y); };
   cbb1.OnChange = [this] { cbb1Change(); };

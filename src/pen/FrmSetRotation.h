@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "VidedaDozavorPen.h"
 #include "platform/Desktop.h"
 #include "widgets/ComboBox.h"
 #include "widgets/FlatButton.h"
@@ -34,7 +35,7 @@ std::string RotationAngleText(uint8_t rotation);
 class TSetRotate : public TForm {
  public:
   // The main window's power-on rotation message: wParam the value, lParam 0.
-  static constexpr uint32_t kRotationMessage = WindowMessages::User + 102;  // 1126
+  static constexpr uint32_t kRotationMessage = pen::kRotationMessage;
   static constexpr TColor kGreyedColor = 8421504;
   static constexpr TColor kActiveColor = 33023;  // orange
   static constexpr int kGradientBands = 32;

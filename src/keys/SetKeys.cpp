@@ -66,6 +66,8 @@ void TSetKeys::LayOut() {
   BtnUpdate.SetRounded(true);
   BtnReset.SetBounds(m.BtnReset.X, m.BtnReset.Y, 113, 33);
   BtnReset.SetCaption("Reset");
+  // Long language texts ("По умолчанию") fit the button on one line.
+  BtnReset.SetFont({.Name = "MS Shell Dlg 2", .Height = -13});
   BtnReset.SetColor(kClWhite);
   BtnReset.SetHotColor(kKeyHot);
   BtnReset.SetDownColor(kClSkyBlue);

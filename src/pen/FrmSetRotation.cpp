@@ -44,10 +44,10 @@ void TSetRotate::LayOut() {
 
   lblRotateNotice.SetBounds(30, 60, 600, 20);
   lblRotateNotice.SetCaption(texts.AndroidVersionText);
-  lblRotateNotice.SetFontColor(kNoticeColor);
+  lblRotateNotice.SetFont({.Name = "MS Shell Dlg 2", .Height = -14, .Color = kNoticeColor});
   lblRotateNotice2.SetBounds(30, 88, 600, 20);
   lblRotateNotice2.SetCaption(texts.AutoRotateText);
-  lblRotateNotice2.SetFontColor(kNoticeColor);
+  lblRotateNotice2.SetFont({.Name = "MS Shell Dlg 2", .Height = -14, .Color = kNoticeColor});
   lblRotateResult.SetBounds(30, 130, 600, 24);
   lblRotateResult.SetCaption(texts.CurrentAngleText);
   lblRotateResult.SetFont({.Name = "MS Shell Dlg 2", .Height = -18, .Bold = true});

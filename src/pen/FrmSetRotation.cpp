@@ -26,6 +26,7 @@ TSetRotate::TSetRotate(EventLoop& loop, Desktop* desktop)
 
 void TSetRotate::LayOut() {
   const TSetRotateTexts texts;
+  SetCaption("SetRotate");
   SetBounds(0, 0, 666, 299);
   SetStayOnTop(true);
   SetColor(kFormColor);

@@ -63,17 +63,22 @@ class TQtView : public W {
   }
   virtual void SyncOwn(TChange) {}
 
+  // The control under the mouse takes the event; it does not travel on to
+  // the controls below (a press on a button must not start the panel's move).
   void mousePressEvent(QMouseEvent* e) override {
     W::mousePressEvent(e);
     model_.MouseDown(ToMouseButton(e->button()), e->position().toPoint().x(), e->position().toPoint().y());
+    e->accept();
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     W::mouseMoveEvent(e);
     model_.MouseMove(e->position().toPoint().x(), e->position().toPoint().y());
+    e->accept();
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     W::mouseReleaseEvent(e);
     model_.MouseUp(ToMouseButton(e->button()), e->position().toPoint().x(), e->position().toPoint().y());
+    e->accept();
   }
 
   TControl& model_;

@@ -5,9 +5,11 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Language.h"
 #include "backends/sim/SimDesktop.h"
@@ -130,6 +132,15 @@ TEST_F(QtDialogs, TheKeyBoxTakesTypingWithoutCompletionAndShowsTheNamesOwnSpelli
   QTest::mouseClick(Find(view, "BtnUpdate"), Qt::LeftButton, {}, QPoint(59, 36));
   EXPECT_EQ(window.WorkingCopy()[1], 0x21);
   EXPECT_EQ(window.KeyButtons[0]->Caption(), "PgUp");
+
+  // A click on a key button selects it and does not reach the form below,
+  // whose press would start moving the window.
+  std::vector<TChange> changes;
+  window.SetObserver([&](TChange c) { changes.push_back(c); });
+  QTest::mouseClick(Find(view, "FlatBtn2"), Qt::LeftButton, {}, QPoint(30, 30));
+  window.SetObserver(nullptr);
+  EXPECT_EQ(window.SelectedKey, 2);
+  EXPECT_EQ(std::count(changes.begin(), changes.end(), TChange::RequestMove), 0);
 }
 
 TEST_F(QtDialogs, RotationWindowInEachLanguage) {

@@ -5,7 +5,6 @@
 #include "core/AsciiCase.h"
 #include "core/Unicode.h"
 #include "keys/KeyList.h"
-#include "platform/Desktop.h"
 #include "platform/Input.h"
 #include "widgets/Faces.h"
 
@@ -148,11 +147,7 @@ void TSetKeys::FormShow() {
   const TSetKeysTexts texts = OnLanguageTexts ? OnLanguageTexts() : TSetKeysTexts{};
   lbl1.SetCaption(texts.KeyNumberText);
   BtnReset.SetCaption(texts.DefaultKeyText);
-  if (desktop_ != nullptr) {
-    int32_t width = 0, height = 0;
-    desktop_->PrimaryScreenSize(width, height);
-    SetBounds((width - Width()) / 2, (height - Height()) / 2, Width(), Height());
-  }
+  if (desktop_ != nullptr) CenterOnScreen(*desktop_);
   LoadKeyCaptions();
   SelectKey(1);
 }

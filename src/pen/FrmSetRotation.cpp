@@ -94,11 +94,7 @@ void TSetRotate::FormShow() {
   lblRotateNotice2.SetCaption(texts.AutoRotateText);
   lblRotateOrientation.SetCaption(texts.AngleText);
   ResultPrefix = texts.CurrentAngleText;
-  if (desktop_ != nullptr) {
-    int32_t width = 0, height = 0;
-    desktop_->PrimaryScreenSize(width, height);
-    SetBounds((width - Width()) / 2, (height - Height()) / 2, Width(), Height());
-  }
+  if (desktop_ != nullptr) CenterOnScreen(*desktop_);
   if (Rotation > 3) Rotation = 0;
   PowerOnRotateList.SetItemIndex(Rotation);
   ShowResult();

@@ -26,13 +26,6 @@ class TAALabel : public TControl {
   void Paint(TCanvas& canvas) override;
 
  private:
-  template <typename T>
-  void SetLook(T& field, T value) {
-    if (field == value) return;
-    field = value;
-    Invalidate();
-  }
-
   unsigned alignment_ = TextFlags::Centered;
   TColor shadowColor_ = kClGray;
   int shadowOffset_ = 3;

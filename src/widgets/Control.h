@@ -135,6 +135,13 @@ class TControl {
 
  protected:
   void Notify(TChange change);
+  // Sets a field of the control's look and repaints when it changed.
+  template <typename T>
+  void SetLook(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    Invalidate();
+  }
 
  private:
   void NotifyFontToInheritors();

@@ -52,13 +52,6 @@ class TFlatButton : public TControl {
   void MouseLeave() override;
 
  private:
-  template <typename T>
-  void SetLook(T& field, T value) {
-    if (field == value) return;
-    field = value;
-    Invalidate();
-  }
-
   TColor hotColor_ = kClNone;
   TColor downColor_ = kClNone;
   TColor borderColor_ = kClNone;

@@ -51,6 +51,12 @@ void TForm::Close() {
   }
 }
 
+void TForm::CenterOnScreen(Desktop& desktop) {
+  int32_t width = 0, height = 0;
+  desktop.PrimaryScreenSize(width, height);
+  SetBounds((width - Width()) / 2, (height - Height()) / 2, Width(), Height());
+}
+
 void TForm::Paint(TCanvas& canvas) {
   if (Color() != kClNone) {
     canvas.Brush.Color = Color();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/Desktop.h"
 #include "platform/EventLoop.h"
 #include "widgets/Control.h"
 
@@ -54,6 +55,9 @@ class TForm : public TControl {
   // OnClose may keep the form open (None); otherwise a modal form ends with
   // kMrCancel unless it has a result, and a form that is not modal hides.
   void Close();
+
+  // Places the form in the middle of the desktop's primary screen.
+  void CenterOnScreen(Desktop& desktop);
 
   // Start moving the window with the mouse (call from a mouse-down handler).
   void BeginMove() { Notify(TChange::RequestMove); }

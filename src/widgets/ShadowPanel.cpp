@@ -10,15 +10,7 @@ TColor BlendColor(TColor a, TColor b, int weight, int steps) {
 }
 
 void TShadowPanel::SetShadowSize(int pixels) {
-  if (pixels == shadowSize_ || pixels < 0) return;
-  shadowSize_ = pixels;
-  Invalidate();
-}
-
-void TShadowPanel::SetShadowColor(TColor c) {
-  if (c == shadowColor_) return;
-  shadowColor_ = c;
-  Invalidate();
+  if (pixels >= 0) SetLook(shadowSize_, pixels);
 }
 
 void TShadowPanel::Paint(TCanvas& canvas) {

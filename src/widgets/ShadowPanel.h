@@ -18,7 +18,7 @@ class TShadowPanel : public TControl {
   int ShadowSize() const { return shadowSize_; }
   void SetShadowSize(int pixels);
   TColor ShadowColor() const { return shadowColor_; }
-  void SetShadowColor(TColor c);
+  void SetShadowColor(TColor c) { SetLook(shadowColor_, c); }
   // The body's rectangle in the panel's own coordinates.
   TRect Body() const { return {0, 0, Width() - shadowSize_, Height() - shadowSize_}; }
 

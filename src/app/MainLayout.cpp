@@ -51,7 +51,7 @@ void TVidedaDozavorMain::LayOut() {
   CloseBtn.OnDrawFace = [this](TCanvas& c, int w, int h, bool hot, bool down) {
     CloseBtnDrawFace(c, w, h, hot, down);
   };
-  CloseBtn.OnClick = [this] { Hide(); };
+  CloseBtn.OnClick = [this] { CloseBtnClick(); };
   Place(pnlFound, 16, 52, 345, 41);
   pnlFound.SetColor(kClSkyBlue);
 
@@ -59,9 +59,12 @@ void TVidedaDozavorMain::LayOut() {
   Place(ScreenMapping, 212, 116, 149, 28);
   ScreenMapping.SetItems({"Virtual Desktop"});
   ScreenMapping.SetItemIndex(0);
+  ScreenMapping.OnChange = [this] { ScreenMappingChange(); };
   Place(chkOnlyMouse, 18, 158, 367, 17, "Normal Mouse Mode");
   Place(chkHandWritingRecognizer, 18, 190, 335, 17, "Enable HandWriting Recognizer");
   chkHandWritingRecognizer.SetChecked(true);
+  chkOnlyMouse.OnClick = [this] { chkOnlyMouseClick(); };
+  chkHandWritingRecognizer.OnClick = [this] { chkHandWritingRecognizerClick(); };
 
   Place(pnl1, 18, 221, 345, 217);
   Place(PressureLine, 40, 8, 262, 180);
@@ -88,23 +91,28 @@ void TVidedaDozavorMain::LayOut() {
   Place(lblFirm, 470, 142, 40, 16, "Hard");
   Place(trckbr1, 516, 143, 193, 25);
   trckbr1.SetRange(-255, 255);
+  trckbr1.OnChange = [this] { trckbr1Change(); };
   Place(lblSoft, 714, 142, 40, 16, "Soft");
   Place(imgdefaultBtn1, 712, 61, 75, 25);
   Place(imgDefaultBtn, 712, 110, 75, 25);
   Place(btnResetKey, 712, 61, 75, 25, "Set Default");
   Place(btnResetPressure, 712, 110, 75, 25, "Set Default");
+  btnResetKey.OnClick = [this] { btnResetKeyClick(); };
+  btnResetPressure.OnClick = [this] { btnResetPressureClick(); };
 
   Place(pnlDrawArea, 470, 182, 329, 310);
   pnlDrawArea.SetColor(kClWhite);
   Place(imgDraw, 4, 32, 321, 274);
   Place(lblDrawArea, 8, 8, 150, 16, "Test Draw Area");
   Place(btnClearImage, 244, 4, 80, 24, "Clear Image");
+  btnClearImage.OnClick = [this] { btnClearImageClick(); };
   Place(lblNotice, 20, 140, 289, 60, "This area is for testing only,\r\n\r\nit is not a drawing program.");
   lblNotice.SetAutoSize(false);
   lblNotice.SetAlignment(TextFlags::HCenter | TextFlags::Top | TextFlags::WordWrap);
   lblNotice.SetFontColor(kClGray);
 
   Place(btnInternet, 9, 448, 80, 36, "O&nline");
+  btnInternet.OnClick = [this] { btnInternetClick(); };
   Place(btnRotation, 89, 448, 120, 36, "&Rotation");
   btnRotation.Hide();
   Place(btnSetKeys, 208, 448, 145, 36, "SetKeys");
@@ -135,6 +143,7 @@ void TVidedaDozavorMain::LayOut() {
     EndMessage();
   };
   tmrTrayIcon.OnTimer = [this] { tmrTrayIconTimer(); };
+  tmrApply.OnTimer = [this] { tmrApplyTimer(); };
   tmrDeferredRelease_.OnTimer = [this] { tmrDeferredReleaseTimer(); };
   tmrTrayIcon.SetEnabled(true);
 }

@@ -120,6 +120,8 @@ class TCheckBoxView final : public TQtView<QCheckBox> {
     if (c == TChange::Caption) setText(ToQString(box_.Caption()));
     if (c == TChange::Font || c == TChange::Color) ApplyColors(*this, box_);
   }
+  // As a Windows check box: a click anywhere within its bounds toggles it.
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 
  private:
   TCheckBox& box_;

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace vd {
 
@@ -37,12 +38,15 @@ void TXTestInput::Click(TScreenPoint p) {
   XSync(display_, False);
 }
 
-void TXTestInput::Key(const std::string& keysymName) {
+void TXTestInput::Key(const std::string& keysymName, bool shifted) {
   if (!usable_) return;
   const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysymName.c_str()));
+  const KeyCode shift = XKeysymToKeycode(display_, XK_Shift_L);
   if (code == 0) return;
+  if (shifted) XTestFakeKeyEvent(display_, shift, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, True, CurrentTime);
   XTestFakeKeyEvent(display_, code, False, CurrentTime);
+  if (shifted) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
   XSync(display_, False);
 }
 

@@ -29,8 +29,9 @@ class TXTestInput {
   std::optional<TScreenPoint> Origin(unsigned long window);
   void MoveTo(TScreenPoint p);
   void Click(TScreenPoint p);
-  // One press and release of the key with this keysym name ("q", "Home", "BackSpace").
-  void Key(const std::string& keysymName);
+  // One press and release of the key with this keysym name ("q", "Home",
+  // "BackSpace"), with Shift held when shifted.
+  void Key(const std::string& keysymName, bool shifted = false);
 
  private:
   _XDisplay* display_ = nullptr;

@@ -201,6 +201,19 @@ TEST_F(QtViewFixture, RealClicksReachTheControlsAndNotTheBackground) {
   settle();
   EXPECT_EQ(calls, (std::vector<std::string>{"CloseBtnClick", "chkOnlyMouseClick", "chkOnlyMouseClick"}));
   EXPECT_TRUE(std::find(formChanges.begin(), formChanges.end(), TChange::RequestMove) == formChanges.end());
+  // Typing into the one-letter field replaces its letter, in lower case.
+  win.edt1.SetText("z");
+  input.Click(at(479 + 10, 76 + 10));
+  settle();
+  input.Key("q", true);
+  settle();
+  EXPECT_EQ(win.edt1.Text(), "q");
+  EXPECT_EQ(Find<QLineEdit>(view, "edt1")->text(), "q");
+  input.Key("1");
+  settle();
+  EXPECT_EQ(win.edt1.Text(), "1");
+  EXPECT_EQ(Find<QLineEdit>(view, "edt1")->text(), "1");
+
   input.Click(at(400, 470));  // the background
   settle();
   EXPECT_FALSE(std::find(formChanges.begin(), formChanges.end(), TChange::RequestMove) == formChanges.end());

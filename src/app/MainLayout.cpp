@@ -55,7 +55,10 @@ void TVidedaDozavorMain::LayOut() {
   Place(pnlFound, 16, 52, 345, 41);
   pnlFound.SetColor(kClSkyBlue);
 
-  Place(lblScreenMapping, 18, 120, 180, 16, "ScreenMapping");
+  // Room for two lines beside the list: some languages need them.
+  Place(lblScreenMapping, 18, 108, 190, 44, "ScreenMapping");
+  lblScreenMapping.SetAutoSize(false);
+  lblScreenMapping.SetAlignment(TextFlags::Left | TextFlags::VCenter | TextFlags::WordWrap);
   Place(ScreenMapping, 212, 116, 149, 28);
   ScreenMapping.SetItems({"Virtual Desktop"});
   ScreenMapping.SetItemIndex(0);
@@ -81,13 +84,18 @@ void TVidedaDozavorMain::LayOut() {
   edt1.SetMaxLength(1);
   edt1.SetCharCase(TEdit::TCharCase::Lower);
   edt1.SetText("z");
-  Place(lbl7, 500, 81, 14, 16, " + ");
+  Place(lbl7, 498, 81, 18, 16, " + ");
+  lbl7.SetAutoSize(false);
+  lbl7.SetAlignment(TextFlags::HCenter | TextFlags::Top);
   Place(chk1, 516, 80, 57, 17, "Ctrl  +");
-  Place(chk2, 573, 80, 51, 17, "Alt  +");
-  Place(chk3, 624, 80, 60, 17, "Shift");
+  Place(chk2, 573, 80, 53, 17, "Alt  +");
+  Place(chk3, 626, 80, 60, 17, "Shift");
 
   Place(lblPressureFirmSoft, 461, 105, 140, 16, "Pressure");
-  Place(lblTracjBarPosition, 608, 104, 30, 16, "0");
+  // Right-aligned before the button, clear of a long "Pressure" text.
+  Place(lblTracjBarPosition, 640, 105, 66, 16, "0");
+  lblTracjBarPosition.SetAutoSize(false);
+  lblTracjBarPosition.SetAlignment(TextFlags::Right | TextFlags::Top);
   Place(lblFirm, 470, 142, 40, 16, "Hard");
   Place(trckbr1, 516, 143, 193, 25);
   trckbr1.SetRange(-255, 255);
@@ -113,9 +121,10 @@ void TVidedaDozavorMain::LayOut() {
 
   Place(btnInternet, 9, 448, 80, 36, "O&nline");
   btnInternet.OnClick = [this] { btnInternetClick(); };
-  Place(btnRotation, 89, 448, 120, 36, "&Rotation");
+  // Side by side without overlapping: the list starts at 352.
+  Place(btnRotation, 89, 448, 119, 36, "&Rotation");
   btnRotation.Hide();
-  Place(btnSetKeys, 208, 448, 145, 36, "SetKeys");
+  Place(btnSetKeys, 208, 448, 144, 36, "SetKeys");
   btnSetKeys.Hide();
   for (TFlatButton* b :
        {&btnResetKey, &btnResetPressure, &btnClearImage, &btnInternet, &btnRotation, &btnSetKeys}) {

@@ -119,5 +119,34 @@ TEST_F(PanelByHand, ATypedLetterIsStoredByTheCloseButtonAndComesBackAtTheNextSta
   EXPECT_TRUE(SentSince({4, 20}));
 }
 
+// "Online" hands the address to the desktop's URL handler, here a stand-in
+// for xdg-open that notes what it was given; with no website.txt beside the
+// program it is the installed user guide.
+TEST_F(PanelByHand, OnlineHandsTheGuideToTheDesktopsUrlHandler) {
+  const std::string opened = temp.Path("opened.txt");
+  std::filesystem::create_directories(temp.Path("bin"));
+  const std::string handler = temp.Path("bin/xdg-open");
+  std::ofstream(handler) << "#!/bin/sh\necho \"$1\" >> '" << opened << "'\n";
+  std::filesystem::permissions(handler, std::filesystem::perms::owner_all);
+  // The program looks for the handler once, at its first use: start it anew
+  // with the stand-in first on its PATH.
+  program->Signal(SIGTERM);
+  ASSERT_EQ(program->WaitExit(), 0);
+  const char* path = std::getenv("PATH");
+  TEnvironment withHandler("PATH", temp.Path("bin") + ":" + (path != nullptr ? path : ""));
+  const size_t ended = emulator->LogLines().size();
+  StartProgram();
+  ASSERT_TRUE(WaitForConnection(1, ended));
+  OpenPanel();
+  input->Click(At(9 + 40, 448 + 18));
+  std::string line;
+  ASSERT_TRUE(WaitUntil([&] {
+    std::ifstream file(opened);
+    return static_cast<bool>(std::getline(file, line));
+  }));
+  EXPECT_TRUE(line.starts_with("file:///")) << line;
+  EXPECT_TRUE(line.ends_with("/guide/index.html")) << line;
+}
+
 }  // namespace
 }  // namespace vd

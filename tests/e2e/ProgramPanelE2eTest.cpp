@@ -64,14 +64,10 @@ class PanelByHand : public ProgramE2e {
     }
     return false;
   }
-  // The self-define key's usage in the settings block of the tablet's memory,
-  // read over the emulator's socket as the program reads it.
+  // The self-define key's usage in the settings block of the tablet's memory.
   std::optional<uint8_t> StoredKeyUsage() {
-    LinuxDeviceMemory memory({temp.Path("run/tablet-emulators"), {}});
-    uint8_t page[64] = {};
-    memory.DetectDevice(0);
-    if (memory.ReadBuffer(8191, page, sizeof page, 0) == 0) return std::nullopt;
-    return page[2];
+    const auto block = StoredSettingsBlock();
+    return block ? std::optional<uint8_t>((*block)[2]) : std::nullopt;
   }
 
   std::unique_ptr<TXTestInput> input;
@@ -133,9 +129,11 @@ TEST_F(PanelByHand, OnlineHandsTheGuideToTheDesktopsUrlHandler) {
   program->Signal(SIGTERM);
   ASSERT_EQ(program->WaitExit(), 0);
   const char* path = std::getenv("PATH");
-  TEnvironment withHandler("PATH", temp.Path("bin") + ":" + (path != nullptr ? path : ""));
   const size_t ended = emulator->LogLines().size();
-  StartProgram();
+  program = std::make_unique<TProcess>(
+      "videdadozavor",
+      TProcessOptions{.OutputFile = temp.Path("program.out"),
+                      .Environment = {{"PATH", temp.Path("bin") + ":" + (path != nullptr ? path : "")}}});
   ASSERT_TRUE(WaitForConnection(1, ended));
   OpenPanel();
   input->Click(At(9 + 40, 448 + 18));

@@ -135,6 +135,8 @@ class TControl {
 
  protected:
   void Notify(TChange change);
+  // Visible without telling the view yet (a form fills itself in first).
+  void StoreVisible(bool visible) { visible_ = visible; }
   // Sets a field of the control's look and repaints when it changed.
   template <typename T>
   void SetLook(T& field, T value) {

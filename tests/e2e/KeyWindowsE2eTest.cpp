@@ -17,6 +17,7 @@
 
 #include "core/FileStore.h"
 #include "support/X11Events.h"
+#include "support/XTestInput.h"
 
 namespace vd {
 namespace {
@@ -105,12 +106,22 @@ class KeyWindowsE2e : public ProgramE2e {
                                                TProcessOptions{.OutputFile = temp.Path("program.out")});
     ASSERT_TRUE(WaitForConnection(1));
     ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(KeyFile()).has_value(); }));
-    x11 = std::make_unique<TX11Windows>();  // on this test's X server
+    // On this test's X server.
+    x11 = std::make_unique<TX11Windows>();
+    input = std::make_unique<TXTestInput>();
+    if (!input->Usable()) GTEST_SKIP() << "needs XTest";
   }
-  // The connection goes before the server does.
+  // The connections go before the server does.
   void TearDown() override {
+    input.reset();
     x11.reset();
     ProgramE2e::TearDown();
+  }
+  // A click at (x, y) of the window.
+  void Click(unsigned long window, int x, int y) {
+    const std::optional<TScreenPoint> origin = input->Origin(window);
+    ASSERT_TRUE(origin);
+    input->Click({origin->X + x, origin->Y + y});
   }
   std::string KeyFile() const { return temp.Path("prog/R703Def.bin"); }
   // A window found by its class and name once it is drawn: its pixel at
@@ -130,12 +141,13 @@ class KeyWindowsE2e : public ProgramE2e {
     x11->SendNumbered(x11->Find(pen::kMainWindowClass, pen::kMainWindowText), pen::kShowPanelMessage, 0, 0);
     const unsigned long panel = Drawn(kPanelClass, kPanelTitle, 400, 10, kPanelColor);
     if (panel == 0) return 0;
-    x11->Click(panel, x, y);
+    Click(panel, x, y);
     return Drawn(className, name, atX, atY, color);
   }
 
   static constexpr long kPanelColor = 0xB9D1EB, kOrange = 0xFF8000, kSkyBlue = 0xA6CAF0;
   std::unique_ptr<TX11Windows> x11;
+  std::unique_ptr<TXTestInput> input;
 };
 
 TEST_F(KeyWindowsE2e, Key1SetToCtrlSInTheWindowIsSavedAndTypedIntoTheFocusedApplication) {
@@ -147,12 +159,12 @@ TEST_F(KeyWindowsE2e, Key1SetToCtrlSInTheWindowIsSavedAndTypedIntoTheFocusedAppl
       OpenFromPanel(208 + 72, 448 + 18, "TSetKeysR703", "SetKeysR703", 643 + 5, 44 + 36, kOrange);
   ASSERT_NE(window, 0u);
   // Key 1 is selected. Shift off, Ctrl on, "s" typed into the key box, stored, closed.
-  x11->Click(window, 187 + 164 + 8, 27 + 35 + 11);
-  x11->Click(window, 187 + 250 + 8, 27 + 35 + 11);
-  x11->Click(window, 187 + 8 + 40, 27 + 31 + 13);
-  x11->Type(XK_s);
-  x11->Click(window, 643 + 59, 44 + 36);
-  x11->Click(window, 774 + 20, 4 + 20);
+  Click(window, 187 + 164 + 8, 27 + 35 + 11);
+  Click(window, 187 + 250 + 8, 27 + 35 + 11);
+  Click(window, 187 + 8 + 40, 27 + 31 + 13);
+  input->Key("s");
+  Click(window, 643 + 59, 44 + 36);
+  Click(window, 774 + 20, 4 + 20);
   ASSERT_TRUE(WaitUntil([&] { return !x11->Viewable(window); }));
   ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(KeyFile()) != defaults; }));
   auto expected = *defaults;
@@ -208,10 +220,10 @@ TEST_F(KeyWindowsE2e, TheRotationChosenInTheWindowReachesTheTabletsMemory) {
   const unsigned long window = OpenFromPanel(89 + 60, 448 + 18, "TSetRotate", "SetRotate", 10, 10, kSkyBlue);
   ASSERT_NE(window, 0u);
   // The list has the keyboard: "0" -> "90" -> "270" -> "180".
-  for (int i = 0; i < 3; ++i) x11->Type(XK_Down);
-  x11->Click(window, 350 + 59, 178 + 36);
+  for (int i = 0; i < 3; ++i) input->Key("Down");
+  Click(window, 350 + 59, 178 + 36);
   EXPECT_TRUE(WaitUntil([&] { return StoredRotation() == 3; }));
-  x11->Click(window, 622 + 19, 2 + 19);
+  Click(window, 622 + 19, 2 + 19);
   EXPECT_TRUE(WaitUntil([&] { return !x11->Viewable(window); }));
   EXPECT_TRUE(x11->Viewable(x11->Find(kPanelClass, kPanelTitle)));
 }

@@ -3,7 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 #include "VidedaDozavorPen.h"
 
@@ -91,25 +90,6 @@ bool TX11Windows::Viewable(unsigned long window) {
   if (display_ == nullptr) return false;
   XWindowAttributes attributes{};
   return XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.map_state == IsViewable;
-}
-
-void TX11Windows::Click(unsigned long window, int x, int y) {
-  if (display_ == nullptr) return;
-  int rootX = 0, rootY = 0;
-  Window child = 0;
-  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
-  XTestFakeMotionEvent(display_, -1, rootX, rootY, CurrentTime);
-  XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
-  XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
-  XSync(display_, False);
-}
-
-void TX11Windows::Type(unsigned long keysym) {
-  if (display_ == nullptr) return;
-  const KeyCode code = XKeysymToKeycode(display_, keysym);
-  XTestFakeKeyEvent(display_, code, True, CurrentTime);
-  XTestFakeKeyEvent(display_, code, False, CurrentTime);
-  XSync(display_, False);
 }
 
 long TX11Windows::Pixel(unsigned long window, int x, int y) {

@@ -1,7 +1,6 @@
 #pragma once
 // What the end-to-end tests do to windows on the X server: find one by class
-// and name, send it a client message, ask it to close, click into it and
-// type, as a user's mouse and keyboard would (XTest).
+// and name, send it a client message, ask it to close, read its pixels.
 
 #include <cstdint>
 #include <string>
@@ -31,10 +30,6 @@ class TX11Windows {
   void PointAt(unsigned long window);
   // Mapped, with every parent mapped.
   bool Viewable(unsigned long window);
-  // A left click at (x, y) of the window.
-  void Click(unsigned long window, int x, int y);
-  // One key typed (down and up), named by its keysym.
-  void Type(unsigned long keysym);
   // The colour at (x, y) of the window as 0xRRGGBB; -1 when it cannot be read.
   long Pixel(unsigned long window, int x, int y);
 

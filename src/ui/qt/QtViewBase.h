@@ -63,8 +63,11 @@ class TQtView : public W {
   }
   virtual void SyncOwn(TChange) {}
 
-  // The control under the mouse takes the event; it does not travel on to
-  // the controls below (a press on a button must not start the panel's move).
+  // The mouse within a control's bounds is that control's, as on Windows: an
+  // event the widget leaves unaccepted (a plain QWidget's default, a check
+  // box beside its text) would go on to the parent, and a press reaching the
+  // panel's background starts moving the window, which takes the pointer and
+  // with it the control's release.
   void mousePressEvent(QMouseEvent* e) override {
     W::mousePressEvent(e);
     model_.MouseDown(ToMouseButton(e->button()), e->position().toPoint().x(), e->position().toPoint().y());

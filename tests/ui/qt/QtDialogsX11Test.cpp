@@ -64,7 +64,7 @@ class QtDialogs : public ::testing::Test {
     return w;
   }
 
-  static constexpr const char* kShots = VD_SCREENSHOT_DIR;
+  static constexpr const char* kShots = VD_SCREENSHOT_FOLDER;
   SimClock clock;
   SimEventLoop loop{clock};
   SimDesktop desktop{loop};

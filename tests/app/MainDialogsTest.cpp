@@ -151,24 +151,37 @@ TEST_F(MainDialogs, TheRotationReachesTheTabletsMemoryAndTheLink) {
   EXPECT_EQ(main->OpenDialog, nullptr);
 }
 
-TEST_F(MainDialogs, TheWindowsTakeTheLanguagesTexts) {
+TEST_F(MainDialogs, TheWindowsTakeTheLanguagesTextsAtEachShowing) {
   const auto shipped = fs::read_symlink("/proc/self/exe").parent_path();
   for (const char* name : {"LanSetup.ini", "TabletLan.txt"})
     fs::copy_file(shipped / name, folder.Path("prog") + "/" + name);
   sim.system.SetDefaultLanguageId(1049);  // Russian
   Start(u"Pen Tablet [R703]");
+  const TAllCaption& t = main->Language->AllCaption;
+  ASSERT_EQ(main->CBLanguage.ItemIndex(), 6);
   WhileOpen([&] {
-    EXPECT_EQ(app->SetKeysR703->lbl1.Caption(), "Номер клавиши");
-    EXPECT_EQ(app->SetKeysR703->BtnReset.Caption(), "По умолчанию");
+    EXPECT_EQ(app->SetKeysR703->lbl1.Caption(), t.KeyNumberText);
+    EXPECT_EQ(app->SetKeysR703->BtnReset.Caption(), t.DefaultKeyText);
     Click(app->SetKeysR703->CloseBtn);
   });
   Click(main->btnSetKeys);
   WhileOpen([&] {
-    EXPECT_EQ(app->SetRotate->pnlFormHead.Caption(), "Направление поворота в режиме Android");
-    EXPECT_EQ(app->SetRotate->lblRotateResult.Caption(), "Текущий угол поворота планшета:  0");
+    EXPECT_EQ(app->SetRotate->pnlFormHead.Caption(), t.RotateDirectionText);
+    EXPECT_EQ(app->SetRotate->lblRotateNotice2.Caption(), t.AutoRotateText);
+    EXPECT_EQ(app->SetRotate->lblRotateResult.Caption(), t.CurrentAngleText + " 0");
     Click(app->SetRotate->CloseBtn);
   });
   Click(main->btnRotation);
+
+  // A language picked in the panel is the windows' next time.
+  main->CBLanguage.UserSelect(0);
+  ASSERT_EQ(main->CBLanguage.ItemIndex(), 0);
+  WhileOpen([&] {
+    EXPECT_EQ(app->SetKeysR703->lbl1.Caption(), t.KeyNumberText);
+    EXPECT_NE(t.KeyNumberText, "Номер клавиши");
+    Click(app->SetKeysR703->CloseBtn);
+  });
+  Click(main->btnSetKeys);
 }
 
 TEST_F(MainDialogs, AnEndWhileAWindowIsOpenClosesItWithoutACommitAndNoPanel) {

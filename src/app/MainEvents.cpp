@@ -101,7 +101,7 @@ void TVidedaDozavorMain::FormShow() {
     const int top = area.Top + (area.Height - Height()) / 2;
     if (left != Left() || top != Top()) SetBounds(left, top, Width(), Height());
   }
-  if (windows_.SideBar != nullptr) windows_.SideBar->Hide();
+  SideBarPanelShown();
   if (UsbComm) UsbComm->SendCommand5();
   tmrPressureLine.SetEnabled(true);
   ScreenMapping.SetEnabled(platform_.desktop != nullptr && platform_.desktop->MonitorCount() > 1);
@@ -110,11 +110,13 @@ void TVidedaDozavorMain::FormShow() {
 
 void TVidedaDozavorMain::FormHide() {
   if (UsbComm && UsbComm->WorkMode != SavedMode) SetWorkMode(SavedMode);
+  SideBarPanelHidden();
   tmrPressureLine.SetEnabled(false);
   imgDraw.ClearPicture();
 }
 
 void TVidedaDozavorMain::tmrTrayIconTimer() {
+  SideBarTrayTick();
   tmrTrayIcon.SetEnabled(false);
   if (RzTrayIcon.Enabled()) return;
   tmrTrayIcon.SetEnabled(true);

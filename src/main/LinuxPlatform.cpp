@@ -3,6 +3,7 @@
 // Qt before Xlib: Qt refuses to follow Xlib's macros (Status, Bool, ...).
 #include "backends/linux/SteadyClock.h"
 #include "ui/qt/QtEventLoop.h"
+#include "ui/qt/QtInk.h"
 #include "ui/qt/QtShell.h"
 
 #include "backends/linux/LinuxDesktop.h"
@@ -31,6 +32,8 @@ struct TLinuxPlatform::TPorts {
   LinuxSingleInstance singleInstance;
   LinuxDesktop desktop{loop};
   LinuxInput input{desktop.Monitors()};
+  // No recognisers yet: the program offers no handwriting then.
+  QtInk ink{clock, {}};
 };
 
 TLinuxPlatform::TLinuxPlatform() : ports_(std::make_unique<TPorts>()) {
@@ -44,6 +47,7 @@ TLinuxPlatform::TLinuxPlatform() : ports_(std::make_unique<TPorts>()) {
                         .sharedMemory = &p.sharedMemory,
                         .desktop = &p.desktop,
                         .singleInstance = &p.singleInstance,
+                        .ink = &p.ink,
                         .shell = &p.shell,
                         .system = &p.system,
                         .text = &p.text};

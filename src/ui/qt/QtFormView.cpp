@@ -10,6 +10,7 @@
 #include "ui/qt/QtControlViews.h"
 #include "ui/qt/QtGraphics.h"
 #include "ui/qt/QtViewBase.h"
+#include "ui/qt/QtViewRegistry.h"
 #include "ui/qt/QtX11Class.h"
 
 namespace vd {
@@ -23,9 +24,13 @@ QtFormView::QtFormView(TForm& form) : QWidget(nullptr), form_(form) {
   form_.SetObserver([this](TChange c) { Changed(c); });
   for (TChange c : {TChange::Bounds, TChange::Caption, TChange::Font, TChange::Enabled, TChange::Visible})
     Changed(c);
+  QtViewRegistry::Instance().Add(form_, *this);
 }
 
-QtFormView::~QtFormView() { form_.SetObserver(nullptr); }
+QtFormView::~QtFormView() {
+  QtViewRegistry::Instance().Remove(form_, *this);
+  form_.SetObserver(nullptr);
+}
 
 void QtFormView::ApplyWindowFlags() {
   Qt::WindowFlags flags = Qt::Window | Qt::Tool;

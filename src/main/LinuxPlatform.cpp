@@ -10,6 +10,7 @@
 #include "backends/linux/LinuxDeviceMemory.h"
 #include "backends/linux/LinuxHidBus.h"
 #include "backends/linux/LinuxInput.h"
+#include "backends/linux/LinuxRecognizers.h"
 #include "backends/linux/LinuxRegistry.h"
 #include "backends/linux/LinuxSharedMemory.h"
 #include "backends/linux/LinuxSingleInstance.h"
@@ -32,8 +33,7 @@ struct TLinuxPlatform::TPorts {
   LinuxSingleInstance singleInstance;
   LinuxDesktop desktop{loop};
   LinuxInput input{desktop.Monitors()};
-  // No recognisers yet: the program offers no handwriting then.
-  QtInk ink{clock, {}};
+  QtInk ink{clock, CreateLinuxRecognizers(loop)};
 };
 
 TLinuxPlatform::TLinuxPlatform() : ports_(std::make_unique<TPorts>()) {

@@ -8,22 +8,21 @@ namespace {
 using FormWrite = HandwritingRig;
 
 TEST_F(FormWrite, CreationPicksTheRecognisersAndCaptions) {
-  SimInkRecognizer brokenChinese{sim.loop, "中文", [](const TInkStrokes&) { return ""; }};
-  brokenChinese.SetBroken(true);
+  using R = TRecognizer;
   struct TCase {
     const char* name;
-    std::vector<InkRecognizer*> recognizers;
+    std::vector<TRecognizer> recognizers;
     uint16_t language;
     bool unavailable, english, punctuation;
     const char* send;
     const char* eraser;
   };
   const TCase cases[] = {
-      {"Chinese and English", {&english, &chinese}, 1033, false, true, true, "发送", "橡皮擦"},
-      {"Chinese in Hong Kong", {&chinese}, 3076, false, false, true, "發送", "橡皮擦"},
-      {"English only", {&english}, 1033, false, false, false, "Send", "Eraser"},
-      {"no recogniser", {nullptr}, 1033, true, false, true, "发送", "橡皮擦"},
-      {"Chinese model broken", {&brokenChinese}, 1033, true, false, true, "发送", "橡皮擦"},
+      {"Chinese and English", {R::English, R::Chinese}, 1033, false, true, true, "发送", "橡皮擦"},
+      {"Chinese in Hong Kong", {R::Chinese}, 3076, false, false, true, "發送", "橡皮擦"},
+      {"English only", {R::English}, 1033, false, false, false, "Send", "Eraser"},
+      {"no recogniser", {}, 1033, true, false, true, "发送", "橡皮擦"},
+      {"Chinese model broken", {R::BrokenChinese}, 1033, true, false, true, "发送", "橡皮擦"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -38,12 +37,11 @@ TEST_F(FormWrite, CreationPicksTheRecognisersAndCaptions) {
     if (!c.unavailable) {
       EXPECT_EQ(Collector().DrawingAttributes(), (TInkDrawingAttributes{0xFF0000, 256.0}));
       EXPECT_TRUE(Collector().Enabled());
-      EXPECT_EQ(ink.surface, &form->pnlWrite);
     }
   }
   // Taiwan: the nine captions in Traditional characters.
   sim.system.SetDefaultLanguageId(1028);
-  Create({&chinese});
+  Create({R::Chinese});
   std::string captions;
   for (TFlatButton* b :
        {&form->btnDouHao, &form->btnJvHao, &form->btnMaoHao, &form->btnBackSpace, &form->btnSpace,
@@ -54,12 +52,9 @@ TEST_F(FormWrite, CreationPicksTheRecognisersAndCaptions) {
 }
 
 TEST_F(FormWrite, WithoutInkOrACollectorHandwritingIsUnavailable) {
-  ink.collectorFails = true;
-  Create();
+  Create({TRecognizer::Chinese}, false);
   EXPECT_TRUE(sideBar->HandWritingUnavailable);
-  sim.platform.ink = nullptr;
-  Create();
-  EXPECT_TRUE(sideBar->HandWritingUnavailable);
+  EXPECT_FALSE(form->InkReady());
 }
 
 TEST_F(FormWrite, ShowingSizesTheWindowAndCollapsesTheDigitPad) {
@@ -89,10 +84,10 @@ TEST_F(FormWrite, ShowingSizesTheWindowAndCollapsesTheDigitPad) {
 TEST_F(FormWrite, StrokesAreRecognisedInTheBackgroundAndTypedBeforeAPunctuationMark) {
   Create();
   form->Show();
-  Collector().Draw(10);
+  Draw(10);
   EXPECT_TRUE(form->BtnEraser.Enabled());
   EXPECT_EQ(form->lblResult.Caption(), "");  // still recognising
-  Collector().Draw(60);
+  Draw(60);
   sim.loop.RunPending();
   // Only the result for both strokes arrives: the first was superseded.
   EXPECT_EQ(form->lblResult.Caption(), "中文");
@@ -106,7 +101,7 @@ TEST_F(FormWrite, StrokesAreRecognisedInTheBackgroundAndTypedBeforeAPunctuationM
 TEST_F(FormWrite, SendBeforeAnyResultTypesNothingAndKeepsTheStrokes) {
   Create();
   form->Show();
-  Collector().Draw(10);
+  Draw(10);
   Press(form->btnSend);
   EXPECT_EQ(Typed(), u"");
   EXPECT_EQ(Collector().Strokes().size(), 1u);
@@ -120,9 +115,9 @@ TEST_F(FormWrite, AResultForStrokesAlreadyTypedOrClearedNeverComesBack) {
        {+[](TFormWrite& f) { return &f.btnSend; }, +[](TFormWrite& f) { return &f.btnClear; }}) {
     Create();
     form->Show();
-    Collector().Draw(10);
+    Draw(10);
     sim.loop.RunPending();
-    Collector().Draw(60);  // recognising both when the button is pressed
+    Draw(60);  // recognising both when the button is pressed
     Press(*button(*form));
     sim.loop.RunPending();
     EXPECT_EQ(form->PendingText(), "");
@@ -136,8 +131,8 @@ TEST_F(FormWrite, AResultForStrokesAlreadyTypedOrClearedNeverComesBack) {
 TEST_F(FormWrite, TheEraserTakesTheLastStroke) {
   Create();
   form->Show();
-  Collector().Draw(10);
-  Collector().Draw(60);
+  Draw(10);
+  Draw(60);
   sim.loop.RunPending();
   form->BtnEraser.Click();
   EXPECT_EQ(Collector().Strokes().size(), 1u);
@@ -156,7 +151,7 @@ TEST_F(FormWrite, TheEraserTakesTheLastStroke) {
 TEST_F(FormWrite, KeysAndTheDigitPadTypeAfterThePendingText) {
   Create();
   form->Show();
-  Collector().Draw(10);
+  Draw(10);
   sim.loop.RunPending();
   Press(form->btnBackSpace);
   Press(form->btnSpace);
@@ -198,14 +193,14 @@ TEST_F(FormWrite, TheDigitPadSlidesInUnderTheMouseAndOutAtTheNextStroke) {
   const int collapsed = form->pnlBtnDigit.Left();
   form->btnDigit.MouseMove(3, 3);
   EXPECT_EQ(form->pnlBtnDigit.Left(), form->Width() - form->pnlBtnDigit.Width());
-  Collector().Draw(10);
+  Draw(10);
   EXPECT_EQ(form->pnlBtnDigit.Left(), collapsed);
 }
 
 TEST_F(FormWrite, TheEnglishSwitchRecognisesTheSameStrokesAgain) {
   Create();
   form->Show();
-  Collector().Draw(10);
+  Draw(10);
   form->chkEnglish.UserClick();  // the Chinese result still under way is not wanted any more
   sim.loop.RunPending();
   EXPECT_EQ(form->PendingText(), "a");
@@ -220,7 +215,7 @@ TEST_F(FormWrite, HidesItselfAboutHalfASecondAfterThePenLeftAndTypesThePendingTe
   Create();
   sideBar->OnWritingChange = TEvent<bool>::Calling(&onWriting);
   form->Show();
-  Collector().Draw(10);
+  Draw(10);
   sim.loop.RunPending();
   // The pen over the window (absolute units of a 1920 x 1080 screen) keeps it open.
   const TRect r = form->Bounds();

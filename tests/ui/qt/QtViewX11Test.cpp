@@ -167,6 +167,31 @@ TEST_F(QtViewFixture, UserInputReachesTheHandlers) {
   EXPECT_FALSE(win.form.Visible());
 }
 
+TEST_F(QtViewFixture, ThePointerOnAControlIsNotTheFormsOwn) {
+  TForm form(loop, "FormWrite", "TFormWrite");
+  form.SetBounds(0, 0, 300, 200);
+  TPanel panel(&form, "pnlWrite");
+  panel.SetBounds(0, 30, 300, 170);
+  std::vector<std::string> calls;
+  form.OnMouseDown = [&](TMouseButton, int, int) { calls.push_back("form down"); };
+  form.OnMouseMove = [&](int, int) { calls.push_back("form move"); };
+  form.OnMouseUp = [&](TMouseButton, int, int) { calls.push_back("form up"); };
+  panel.OnMouseDown = [&](TMouseButton, int, int) { calls.push_back("panel down"); };
+  QtFormView view(form);
+  form.Show();
+  QWidget* surface = Find(view, "pnlWrite");
+  ASSERT_NE(surface, nullptr);
+  // Writing on the panel: the panel's, which passes it on, and never the form's.
+  QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseMove(surface, QPoint(80, 20));
+  QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(80, 20));
+  EXPECT_EQ(calls, std::vector<std::string>{"panel down"});
+  calls.clear();
+  QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(20, 10));
+  QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(20, 10));
+  EXPECT_EQ(calls, (std::vector<std::string>{"form down", "form up"}));
+}
+
 TEST_F(QtViewFixture, ScreenshotShowsTheModelsDrawing) {
   QtFormView view(win.form);
   win.form.Show();

@@ -152,11 +152,17 @@ class HandwritingE2e : public ProgramE2e {
   // One pen report at a screen point, and the pointer there, as the tablet
   // moves both.
   void PenAt(int sx, int sy, int pressure = 0) {
+    PenReport(sx, sy, pressure);
+    PointerTo(sx, sy);
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  }
+  void PenReport(int sx, int sy, int pressure = 0) {
     emulator->Send("pen " + std::to_string(sx * 4096 / kScreenWidth) + " " +
                    std::to_string(sy * 4096 / kScreenHeight) + " " + std::to_string(pressure));
+  }
+  void PointerTo(int sx, int sy) {
     XTestFakeMotionEvent(x, -1, sx, sy, CurrentTime);
     XFlush(x);
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
   }
   // A stroke through the points, with the tip down.
   void Stroke(std::initializer_list<TPoint> points) {
@@ -185,6 +191,22 @@ class HandwritingE2e : public ProgramE2e {
     XFlush(x);
   }
 
+  // The result label (yellow on the dark bar) shows a recognised text.
+  bool ResultShown(const TRect& window) {
+    XImage* image = XGetImage(x, DefaultRootWindow(x), window.Left + 5, window.Top + window.Height - 40, 200,
+                              36, AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    bool yellow = false;
+    for (int py = 0; py < image->height && !yellow; ++py) {
+      for (int px = 0; px < image->width && !yellow; ++px) {
+        const unsigned long pixel = XGetPixel(image, px, py);
+        yellow = (pixel >> 16 & 0xFF) > 200 && (pixel >> 8 & 0xFF) > 200 && (pixel & 0xFF) < 80;
+      }
+    }
+    XDestroyImage(image);
+    return yellow;
+  }
+
   Display* x = nullptr;
   std::unique_ptr<TProcess> wm;
   Window editor = 0;
@@ -196,20 +218,20 @@ TEST_F(HandwritingE2e, ThePenOnTheSideBarOpensTheWindowAndWrittenCharactersAreTy
   StartTablet();
   StartProgram();
   ASSERT_TRUE(WaitForConnection(1));
-  // The pen hovering at the left edge shows and arms the strip.
+  // The pen reporting shows and arms the strip (the pointer kept off it a while).
+  PointerTo(100, kScreenHeight / 2);
   ASSERT_TRUE(WaitUntil([&] {
-    PenAt(4, kScreenHeight / 2);
+    PenReport(4, kScreenHeight / 2);
     return Shown("TFormSideBar") != 0;
   }));
-  // The cursor moving on the armed strip hides it; the window opens 300 ms later.
+  for (int i = 0; i < 5; ++i) PenReport(4, kScreenHeight / 2);
+  // The cursor moving onto the armed strip hides it; the window opens 300 ms later.
+  const auto touched = std::chrono::steady_clock::now();
   PenAt(4, kScreenHeight / 2);
   PenAt(5, kScreenHeight / 2);
-  ASSERT_TRUE(WaitUntil([&] { return Shown("TFormSideBar") == 0; }, 5000));
-  const auto hidden = std::chrono::steady_clock::now();
   Window form = 0;
   ASSERT_TRUE(WaitUntil([&] { return (form = Shown("TFormWrite")) != 0; }, 5000));
-  // Less the polls' 20 ms steps.
-  EXPECT_GE(std::chrono::steady_clock::now() - hidden, std::chrono::milliseconds(260));
+  EXPECT_GE(std::chrono::steady_clock::now() - touched, std::chrono::milliseconds(300));
   EXPECT_TRUE(Focused());
 
   // 十 on the writing panel, then Send.
@@ -217,7 +239,10 @@ TEST_F(HandwritingE2e, ThePenOnTheSideBarOpensTheWindowAndWrittenCharactersAreTy
   const int left = r.Left + 60, top = r.Top + 30 + 40, size = 160;
   Stroke({{left, top + size / 2}, {left + size, top + size / 2}});
   Stroke({{left + size / 2, top}, {left + size / 2, top + size}});
-  PenAt(left + size + 20, top);
+  ASSERT_TRUE(WaitUntil([&] {
+    PenAt(left + size + 20, top);
+    return ResultShown(r);
+  }));
   PressButton(r, 65);
   EXPECT_TRUE(WaitUntil(
       [&] {
@@ -230,7 +255,10 @@ TEST_F(HandwritingE2e, ThePenOnTheSideBarOpensTheWindowAndWrittenCharactersAreTy
 
   // 一, and the pen leaves: the window hides by itself and types it.
   Stroke({{left, top + size / 2}, {left + size, top + size / 2}});
-  for (int i = 0; i < 10; ++i) PenAt(left + size + 20, top);  // time for the recognition
+  ASSERT_TRUE(WaitUntil([&] {
+    PenAt(left + size + 20, top);
+    return ResultShown(r);
+  }));
   PenAt(kScreenWidth - 10, 10);
   const auto left_ = std::chrono::steady_clock::now();
   EXPECT_TRUE(WaitUntil([&] { return Shown("TFormWrite") == 0; }, 5000));

@@ -28,6 +28,11 @@ struct TRect {
   int Left, Top, Width, Height;
 };
 
+// Windows of other clients may go away between a query and the next (the
+// window manager's frames, the program's windows): such an error only means
+// that window is no longer there.
+int IgnoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 class HandwritingE2e : public ProgramE2e {
  protected:
   void SetUp() override {
@@ -36,6 +41,7 @@ class HandwritingE2e : public ProgramE2e {
     if (!std::filesystem::exists("/usr/bin/openbox")) GTEST_SKIP() << "needs openbox";
     x = XOpenDisplay(xserver.Name().c_str());
     ASSERT_NE(x, nullptr);
+    previousHandler = XSetErrorHandler(IgnoreXErrors);
     // Started by a shell, as a session starts it: spawned directly it
     // sometimes never gets round to managing the first window.
     wm = std::make_unique<TProcess>(
@@ -46,7 +52,10 @@ class HandwritingE2e : public ProgramE2e {
   }
   void TearDown() override {
     program.reset();
-    if (x != nullptr) XCloseDisplay(x);
+    if (x != nullptr) {
+      XCloseDisplay(x);
+      XSetErrorHandler(previousHandler);
+    }
     wm.reset();
     ProgramE2e::TearDown();
   }
@@ -208,6 +217,7 @@ class HandwritingE2e : public ProgramE2e {
   }
 
   Display* x = nullptr;
+  XErrorHandler previousHandler = nullptr;
   std::unique_ptr<TProcess> wm;
   Window editor = 0;
   std::string typed;
@@ -225,13 +235,19 @@ TEST_F(HandwritingE2e, ThePenOnTheSideBarOpensTheWindowAndWrittenCharactersAreTy
     return Shown("TFormSideBar") != 0;
   }));
   for (int i = 0; i < 5; ++i) PenReport(4, kScreenHeight / 2);
-  // The cursor moving onto the armed strip hides it; the window opens 300 ms later.
+  // The pen resting on the strip, the cursor with it: once the strip is armed,
+  // it hides and the window opens 300 ms later.
   const auto touched = std::chrono::steady_clock::now();
-  PenAt(4, kScreenHeight / 2);
-  PenAt(5, kScreenHeight / 2);
   Window form = 0;
-  ASSERT_TRUE(WaitUntil([&] { return (form = Shown("TFormWrite")) != 0; }, 5000));
+  int jitter = 0;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        PenAt(4 + (++jitter & 1), kScreenHeight / 2);
+        return (form = Shown("TFormWrite")) != 0;
+      },
+      5000));
   EXPECT_GE(std::chrono::steady_clock::now() - touched, std::chrono::milliseconds(300));
+  EXPECT_EQ(Shown("TFormSideBar"), 0u);
   EXPECT_TRUE(Focused());
 
   // 十 on the writing panel, then Send.

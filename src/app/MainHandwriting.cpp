@@ -20,7 +20,9 @@ void TVidedaDozavorMain::SideBarWorkArea() {
 }
 
 void TVidedaDozavorMain::SideBarTrayTick() {
-  if (windows_.SideBar != nullptr && windows_.SideBar->HandWritingEnabled) windows_.SideBar->Show();
+  TFormSideBar* sideBar = windows_.SideBar;
+  // Without ink the strip could open nothing: it stays away.
+  if (sideBar != nullptr && sideBar->HandWritingEnabled && !sideBar->HandWritingUnavailable) sideBar->Show();
 }
 
 void TVidedaDozavorMain::SideBarPanelShown() {

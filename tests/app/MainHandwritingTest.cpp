@@ -77,8 +77,10 @@ TEST_F(MainHandwriting, TheTrayTickShowsItAndThePanelKeepsItHiddenAndInert) {
   main->Show();
   main->Hide();
   EXPECT_TRUE(sideBar->HandWritingEnabled);
-  // Without ink the panel hides the switch and turns it off.
+  // Without ink the strip stays away, and the panel hides the switch and turns it off.
   sideBar->HandWritingUnavailable = true;
+  main->tmrTrayIconTimer();
+  EXPECT_FALSE(sideBar->Visible());
   main->Show();
   EXPECT_FALSE(main->chkHandWritingRecognizer.Visible());
   EXPECT_FALSE(main->chkHandWritingRecognizer.Checked());

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/Main.h"
+#include "keys/KeyModels.h"
 #include "platform/EventLoop.h"
 #include "platform/Shell.h"
 
@@ -35,7 +36,7 @@ void TVidedaDozavorMain::TabletConnectChanged(bool connected) {
     const std::string& model = UsbComm->ModelName;
     lblVer.SetCaption(std::string(kSoftwareVersion) + "  HVer: " + UsbComm->FirmwareVersion + " " + model);
     UsbComm->SendCommand5();
-    btnSetKeys.SetVisible(model == "R703" || model == "R701");
+    btnSetKeys.SetVisible(FindKeyModel(model) != nullptr);
     const std::optional<int> firmware = DecimalOf(UsbComm->FirmwareVersion);
     btnRotation.SetVisible(firmware && *firmware >= kFirmwareWithRotation);
     SetWorkMode(OnlyMouseMode() ? 2 : 1);
@@ -103,6 +104,7 @@ void TVidedaDozavorMain::FormShow() {
   }
   SideBarPanelShown();
   if (UsbComm) UsbComm->SendCommand5();
+  LoadPanelFromDevice();
   tmrPressureLine.SetEnabled(true);
   ScreenMapping.SetEnabled(platform_.desktop != nullptr && platform_.desktop->MonitorCount() > 1);
   chkOnlyMouse.SetChecked(OnlyMouseMode());
@@ -114,6 +116,8 @@ void TVidedaDozavorMain::FormHide() {
   tmrPressureLine.SetEnabled(false);
   imgDraw.ClearPicture();
 }
+
+void TVidedaDozavorMain::btnClearImageClick() { imgDraw.ClearPicture(); }
 
 void TVidedaDozavorMain::tmrTrayIconTimer() {
   SideBarTrayTick();
@@ -186,11 +190,16 @@ uint32_t TVidedaDozavorMain::EndMessage() {
 void TVidedaDozavorMain::ReleaseAll() {
   // Asked for from a message handled while the creation handler or the link
   // waits with the loop running: the workers are in use further up the stack.
-  if (creating_ || (UsbComm && UsbComm->Waiting())) {
+  // The same for a registry error box open in a save (its loop runs the
+  // messages), and an end asked for again while this release shows one is
+  // left to the release already running.
+  if (releasing_) return;
+  if (creating_ || (UsbComm && UsbComm->Waiting()) || (MyRegistry && MyRegistry->Busy())) {
     releasePending_ = true;
     tmrDeferredRelease_.SetEnabled(true);
     return;
   }
+  releasing_ = true;
   releasePending_ = false;
   tmrDeferredRelease_.SetEnabled(false);
   if (UsbComm) {
@@ -199,8 +208,7 @@ void TVidedaDozavorMain::ReleaseAll() {
   }
   if (MyRegistry) {
     if (Moniter) MyRegistry->ScreenMapIndex = Moniter->MapIndex;
-    std::atomic_ref<int32_t>(MyRegistry->OnlyMouseMode)
-        .store(chkOnlyMouse.Checked() ? 1 : 0, std::memory_order_relaxed);
+    SetOnlyMouseMode(chkOnlyMouse.Checked() ? 1 : 0);
     MyRegistry.reset();
   }
   MapFile.reset();
@@ -208,6 +216,7 @@ void TVidedaDozavorMain::ReleaseAll() {
   Hook.reset();
   SimMouse.reset();
   Moniter.reset();
+  releasing_ = false;
 }
 
 void TVidedaDozavorMain::tmrDeferredReleaseTimer() {

@@ -7,12 +7,9 @@
 #include <QPixmap>
 #include <QWindow>
 
-#include <utility>
-
 #include "ui/qt/QtControlViews.h"
 #include "ui/qt/QtGraphics.h"
 #include "ui/qt/QtViewBase.h"
-#include "ui/qt/QtViewRegistry.h"
 #include "ui/qt/QtX11Class.h"
 
 namespace vd {
@@ -26,13 +23,9 @@ QtFormView::QtFormView(TForm& form) : QWidget(nullptr), form_(form) {
   form_.SetObserver([this](TChange c) { Changed(c); });
   for (TChange c : {TChange::Bounds, TChange::Caption, TChange::Font, TChange::Enabled, TChange::Visible})
     Changed(c);
-  QtViewRegistry::Instance().Add(form_, *this);
 }
 
-QtFormView::~QtFormView() {
-  QtViewRegistry::Instance().Remove(form_, *this);
-  form_.SetObserver(nullptr);
-}
+QtFormView::~QtFormView() { form_.SetObserver(nullptr); }
 
 void QtFormView::ApplyWindowFlags() {
   Qt::WindowFlags flags = Qt::Window | Qt::Tool;
@@ -115,17 +108,7 @@ void QtFormView::moveEvent(QMoveEvent* e) {
   form_.SetBounds(x(), y(), r.Width, r.Height);
 }
 
-bool QtFormView::OnOwnSurface(QMouseEvent* e) const {
-  // A control's view passes on what it does not take itself; that is the
-  // control's, not the form's (writing on a panel must not drag the window).
-  // While a button is held, the press decides.
-  if (e->buttons() != Qt::NoButton && e->type() != QEvent::MouseButtonPress) return pressedOnSurface_;
-  return childAt(e->position().toPoint()) == nullptr;
-}
-
 void QtFormView::mousePressEvent(QMouseEvent* e) {
-  pressedOnSurface_ = OnOwnSurface(e);
-  if (!pressedOnSurface_) return;
   const QPoint p = e->position().toPoint();
   form_.MouseDown(ToMouseButton(e->button()), p.x(), p.y());
 }
@@ -135,7 +118,6 @@ void QtFormView::mouseMoveEvent(QMouseEvent* e) {
     move(e->globalPosition().toPoint() - dragOffset_);
     return;
   }
-  if (!OnOwnSurface(e)) return;
   const QPoint p = e->position().toPoint();
   form_.MouseMove(p.x(), p.y());
 }
@@ -146,7 +128,6 @@ void QtFormView::mouseReleaseEvent(QMouseEvent* e) {
     releaseMouse();
     return;
   }
-  if (!std::exchange(pressedOnSurface_, false)) return;
   const QPoint p = e->position().toPoint();
   form_.MouseUp(ToMouseButton(e->button()), p.x(), p.y());
 }

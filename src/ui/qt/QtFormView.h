@@ -34,13 +34,11 @@ class QtFormView final : public QWidget {
   void Changed(TChange c);
   void ApplyWindowFlags();
   void StartMove();
-  bool OnOwnSurface(QMouseEvent* e) const;
 
   TForm& form_;
   bool syncing_ = false;
   // Moving by hand where the window manager cannot move the window for us.
   bool dragging_ = false;
-  bool pressedOnSurface_ = false;  // the press was on the form itself, not passed on by a control
   QPoint dragOffset_;
 };
 

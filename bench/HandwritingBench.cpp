@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "CountingAllocator.h"
 #include "backends/linux/HanziStrokes.h"
 #include "backends/linux/ZinniaRecognizer.h"
 #include "handwriting/FormSideBar.h"
+#include "support/CountingAllocator.h"
 #include "support/SimPlatform.h"
 
 namespace vd {

@@ -86,14 +86,7 @@ void TVidedaDozavorMain::FormShow() {
   }
   if (FirstShow) {
     FirstShow = false;
-    if (oldSystem_) {
-      imgDraw.SetEnabled(true);
-      chkHandWritingRecognizer.Hide();
-    } else if (platform_.ink == nullptr) {
-      // No ink on this desktop: the test area draws with the mouse.
-      imgDraw.SetEnabled(true);
-      InkUnavailable = true;
-    }
+    SetupTestInk();
   }
   if (Moniter) {
     const TScreenRect area = Moniter->GetMapArea();
@@ -104,6 +97,7 @@ void TVidedaDozavorMain::FormShow() {
   if (windows_.SideBar != nullptr) windows_.SideBar->Hide();
   if (UsbComm) UsbComm->SendCommand5();
   tmrPressureLine.SetEnabled(true);
+  Drawing = false;
   ScreenMapping.SetEnabled(platform_.desktop != nullptr && platform_.desktop->MonitorCount() > 1);
   chkOnlyMouse.SetChecked(OnlyMouseMode());
 }

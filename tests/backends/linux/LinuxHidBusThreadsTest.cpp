@@ -8,11 +8,11 @@
 #include <future>
 #include <memory>
 
-#include "EmulatorProcess.h"
 #include "backends/linux/LinuxHidBus.h"
 #include "backends/linux/TabletDescriptors.h"
 #include "backends/sim/SimClock.h"
 #include "backends/sim/SimEventLoop.h"
+#include "support/EmulatorProcess.h"
 #include "support/TempFolder.h"
 
 namespace vd {

@@ -68,17 +68,24 @@ class TQtView : public W {
   }
   virtual void SyncOwn(TChange) {}
 
+  // The control under the mouse takes it, as a window does: a press on a
+  // label or a button is not a press on the panel below it too (which would
+  // start moving the window). Qt passes a disabled control's mouse on to its
+  // parent, as a disabled graphic control lets its parent have it.
   void mousePressEvent(QMouseEvent* e) override {
     W::mousePressEvent(e);
     model_.MouseDown(ToMouseButton(e->button()), e->position().toPoint().x(), e->position().toPoint().y());
+    e->accept();
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     W::mouseMoveEvent(e);
     model_.MouseMove(e->position().toPoint().x(), e->position().toPoint().y());
+    e->accept();
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     W::mouseReleaseEvent(e);
     model_.MouseUp(ToMouseButton(e->button()), e->position().toPoint().x(), e->position().toPoint().y());
+    e->accept();
   }
 
   TControl& model_;

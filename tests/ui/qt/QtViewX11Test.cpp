@@ -167,6 +167,22 @@ TEST_F(QtViewFixture, UserInputReachesTheHandlers) {
   EXPECT_FALSE(win.form.Visible());
 }
 
+TEST_F(QtViewFixture, APressOnAControlIsNotAPressOnThePanelBelowIt) {
+  QtFormView view(win.form);
+  win.form.Show();
+  int panelPresses = 0;
+  win.pnlMain.OnMouseDown = [&](TMouseButton, int, int) { ++panelPresses; };
+  QTest::mouseClick(Find(view, "lblVer"), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(Find(view, "CloseBtn"), Qt::LeftButton, {}, QPoint(19, 19));
+  EXPECT_EQ(panelPresses, 0);
+  QTest::mouseClick(Find(view, "pnlMain"), Qt::LeftButton, {}, QPoint(400, 470));
+  EXPECT_EQ(panelPresses, 1);
+  // A disabled control lets the panel have it.
+  win.imgDraw.SetEnabled(false);
+  QTest::mouseClick(Find(view, "imgDraw"), Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_EQ(panelPresses, 2);
+}
+
 TEST_F(QtViewFixture, ScreenshotShowsTheModelsDrawing) {
   QtFormView view(win.form);
   win.form.Show();

@@ -58,7 +58,7 @@ void TVidedaDozavorMain::LayOutPressureTest() {
   imgDraw.OnMouseDown = [this](TMouseButton b, int x, int y) { imgDrawMouseDown(b, x, y); };
   imgDraw.OnMouseMove = [this](int x, int y) { imgDrawMouseMove(x, y); };
   imgDraw.OnMouseUp = [this](TMouseButton b, int x, int y) { imgDrawMouseUp(b, x, y); };
-  btnClearImage.SetBounds(244, 4, 80, 24);
+  btnClearImage.SetBounds(204, 4, 120, 24);
   btnClearImage.SetCaption("Clear Image");
   btnClearImage.OnClick = [this] { btnClearImageClick(); };
   lblDrawArea.SetBounds(8, 8, 150, 16);

@@ -31,9 +31,6 @@ class TFileStore {
   // missing) when the program folder refuses. False when both refuse.
   bool Write(const std::string& name, const std::vector<uint8_t>& bytes) const;
 
-  const std::string& ProgramFolder() const { return programFolder_; }
-  const std::string& UserFolder() const { return userFolder_; }
-
  private:
   std::string programFolder_;
   std::string userFolder_;

@@ -5,8 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "CountingAllocator.h"
 #include "app/Main.h"
+#include "support/CountingAllocator.h"
 #include "support/SimPlatform.h"
 
 namespace vd {

@@ -31,6 +31,8 @@ class PressureTest : public MainFixture {
     sim.system.SetFolders(folder.Root(), folder.Path("user"));
     sim.platform.ink = &ink;
   }
+  // The window and its collector before the ink port.
+  void TearDown() override { main.reset(); }
   void ShowPanel() {
     Create();
     main->MenuShowClick();

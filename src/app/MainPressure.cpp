@@ -102,9 +102,10 @@ void TVidedaDozavorMain::SetupTestInk() {
 }
 
 void TVidedaDozavorMain::DropHandWriting() {
+  // The registry first: unchecking then finds nothing for the delayed apply to do.
+  if (MyRegistry) MyRegistry->EnableHandWritingRecognizer = 0;
   chkHandWritingRecognizer.SetChecked(false);
   chkHandWritingRecognizer.Hide();
-  if (MyRegistry) MyRegistry->EnableHandWritingRecognizer = 0;
 }
 
 void TVidedaDozavorMain::tmrPressureLineTimer() {

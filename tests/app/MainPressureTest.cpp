@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/MainFixture.h"
-#include "backends/sim/SimInk.h"
 #include "support/TempFolder.h"
 
 namespace vd {
@@ -12,27 +12,13 @@ namespace {
 using TKind = TDrawCommand::TKind;
 constexpr TColor kAreaColor = 15918295;
 
-// A recogniser that only has a name.
-class NamedRecognizer final : public InkRecognizer {
- public:
-  explicit NamedRecognizer(std::string name) : name_(std::move(name)) {}
-  std::string Name() const override { return name_; }
-  std::unique_ptr<InkRecognizerContext> CreateRecognizerContext() override { return nullptr; }
-
- private:
-  std::string name_;
-};
-
 // The panel shown once, with or without ink on the desktop.
 class PressureTest : public MainFixture {
  protected:
   void SetUp() override {
     MainFixture::SetUp();
     sim.system.SetFolders(folder.Root(), folder.Path("user"));
-    sim.platform.ink = &ink;
   }
-  // The window and its collector before the ink port.
-  void TearDown() override { main.reset(); }
   void ShowPanel() {
     Create();
     main->MenuShowClick();
@@ -53,7 +39,6 @@ class PressureTest : public MainFixture {
   }
 
   TTempFolder folder;
-  SimInk ink{sim.clock};
 };
 
 TEST_F(PressureTest, TheReadoutFollowsThePenEvery100msWhileThePanelIsShown) {
@@ -100,10 +85,7 @@ TEST_F(PressureTest, WithInkTheAreaCollectsBlueStrokesWithTheDispatchersPressure
   EXPECT_TRUE(collector->Enabled());
   EXPECT_FALSE(main->imgDraw.Enabled());
   EXPECT_FALSE(main->InkUnavailable);
-  // No Chinese recogniser: no handwriting.
-  EXPECT_FALSE(main->chkHandWritingRecognizer.Visible());
-  EXPECT_FALSE(main->chkHandWritingRecognizer.Checked());
-  EXPECT_EQ(main->MyRegistry->EnableHandWritingRecognizer, 0);
+  EXPECT_TRUE(main->chkHandWritingRecognizer.Visible());
 
   DispatchPressure(300);
   collector->Down(40, 150);
@@ -120,12 +102,33 @@ TEST_F(PressureTest, WithInkTheAreaCollectsBlueStrokesWithTheDispatchersPressure
   EXPECT_FALSE(main->lblDrawArea.Visible());
 }
 
-TEST_F(PressureTest, AChineseRecogniserKeepsTheHandwritingSwitch) {
-  ink.AddRecognizer(std::make_unique<NamedRecognizer>("English"));
-  ink.AddRecognizer(std::make_unique<NamedRecognizer>("Zinnia \xE4\xB8\xAD\xE6\x96\x87"));
-  ShowPanel();
-  EXPECT_TRUE(main->chkHandWritingRecognizer.Visible());
-  EXPECT_EQ(main->MyRegistry->EnableHandWritingRecognizer, 1);
+TEST_F(PressureTest, HandwritingIsOfferedOnlyWithAChineseRecogniser) {
+  struct TCase {
+    const char* name;
+    std::vector<std::string> recognizers;
+    bool offered;
+  };
+  const TCase cases[] = {
+      {"none", {}, false},
+      {"English alone", {"English"}, false},
+      {"English and Chinese", {"English", kChineseRecognizerName}, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    registry.SetValue(kRoot, kKey, "EnableHandWritingRecognizer", uint32_t{1});  // the user's choice: on
+    SimInk only(sim.clock);
+    for (const std::string& name : c.recognizers)
+      only.AddRecognizer(std::make_unique<TNamedRecognizer>(name));
+    sim.platform.ink = &only;
+    ShowPanel();
+    EXPECT_NE(only.CollectorOn(main->pnlDrawArea), nullptr);
+    EXPECT_EQ(main->chkHandWritingRecognizer.Visible(), c.offered);
+    EXPECT_EQ(main->chkHandWritingRecognizer.Checked(), c.offered);
+    EXPECT_EQ(main->MyRegistry->EnableHandWritingRecognizer, c.offered ? 1 : 0);
+    // Dropping the switch is no change of the user's to apply.
+    EXPECT_FALSE(main->tmrApply.Enabled());
+    main.reset();  // before its ink
+  }
 }
 
 TEST_F(PressureTest, WithoutInkTheMouseDrawsAsWideAsThePressure) {

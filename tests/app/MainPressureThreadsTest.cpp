@@ -2,7 +2,6 @@
 #include <thread>
 
 #include "app/MainFixture.h"
-#include "backends/sim/SimInk.h"
 #include "support/TempFolder.h"
 
 namespace vd {
@@ -16,8 +15,6 @@ using PressureThreads = MainFixture;
 TEST_F(PressureThreads, InkAndReadoutReadThePressureWhileTheReaderWritesIt) {
   TTempFolder folder;
   sim.system.SetFolders(folder.Root(), folder.Path("user"));
-  SimInk ink(sim.clock);
-  sim.platform.ink = &ink;
   Create();
   main->MenuShowClick();
   SimInkCollector* collector = ink.CollectorOn(main->pnlDrawArea);
@@ -48,7 +45,6 @@ TEST_F(PressureThreads, InkAndReadoutReadThePressureWhileTheReaderWritesIt) {
     last = point.Pressure;
   }
   EXPECT_LE(std::stoi(main->lblPressure.Caption()), 4 * kTop + 2);
-  main.reset();  // before the ink port
 }
 
 }  // namespace

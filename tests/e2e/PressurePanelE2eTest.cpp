@@ -2,6 +2,7 @@
 
 #include "ProgramFixture.h"
 #include "X11Screen.h"
+#include "support/XTestInput.h"
 
 namespace vd {
 namespace {
@@ -74,9 +75,12 @@ class PressurePanel : public ProgramE2e {
     ASSERT_TRUE(
         WaitUntil([&] { return (panel = x11.Find(kPanelClass, kPanelTitle)) != 0 && x11.Viewable(panel); }));
     screen = std::make_unique<TX11Screen>();
+    input = std::make_unique<TXTestInput>();
+    ASSERT_TRUE(input->Usable());
   }
   // The connection before the server it talks to.
   void TearDown() override {
+    input.reset();
     screen.reset();
     ProgramE2e::TearDown();
   }
@@ -93,8 +97,16 @@ class PressurePanel : public ProgramE2e {
     return shot;
   }
 
+  // On the panel's window, in its pixels.
+  void MoveTo(int x, int y) {
+    const std::optional<TScreenPoint> origin = input->Origin(panel);
+    ASSERT_TRUE(origin);
+    input->MoveTo({origin->X + x, origin->Y + y});
+  }
+
   unsigned long panel = 0;
   std::unique_ptr<TX11Screen> screen;
+  std::unique_ptr<TXTestInput> input;
 };
 
 TEST_F(PressurePanel, AStrokeOfRisingPressureShowsInTheReadoutAndDrawsInkAsWideAsThePressure) {
@@ -108,16 +120,16 @@ TEST_F(PressurePanel, AStrokeOfRisingPressureShowsInTheReadoutAndDrawsInkAsWideA
 
   // Down on the draw area; at each step the bar follows the pen before the
   // pointer moves on, as both arrive from the tablet at once on a desktop.
-  screen->MoveTo(panel, kStrokeLeft, kStrokeY);
-  screen->Button(1, true);
+  MoveTo(kStrokeLeft, kStrokeY);
+  input->Button(true);
   for (int i = 0; i < kStrokeSteps; ++i) {
     const auto pressure = static_cast<uint16_t>(100 + i * 1947 / (kStrokeSteps - 1));
     const double fill = (4.0 * pressure + 100) / 8292;
     PenUntil(pressure, [&](const TScreenPicture& s) { return std::abs(BarFill(s) - fill) < 0.04; });
     ASSERT_NEAR(BarFill(screen->Capture(panel)), fill, 0.04) << "at pressure " << pressure;
-    screen->MoveTo(panel, kStrokeLeft + kStrokeStep * i, kStrokeY);
+    MoveTo(kStrokeLeft + kStrokeStep * i, kStrokeY);
   }
-  screen->Button(1, false);
+  input->Button(false);
 
   // Full pressure held, long enough for the smoothing to settle at the top:
   // a full bar, four digits, the trace at the top edge.

@@ -2,7 +2,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 namespace vd {
 
@@ -10,21 +9,6 @@ TX11Screen::TX11Screen() : display_(XOpenDisplay(nullptr)) {}
 
 TX11Screen::~TX11Screen() {
   if (display_ != nullptr) XCloseDisplay(display_);
-}
-
-void TX11Screen::MoveTo(unsigned long window, int x, int y) {
-  if (display_ == nullptr) return;
-  int rootX = 0, rootY = 0;
-  Window child = 0;
-  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
-  XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
-  XSync(display_, False);
-}
-
-void TX11Screen::Button(unsigned button, bool down) {
-  if (display_ == nullptr) return;
-  XTestFakeButtonEvent(display_, button, down ? True : False, CurrentTime);
-  XSync(display_, False);
 }
 
 TScreenPicture TX11Screen::Capture(unsigned long window) {

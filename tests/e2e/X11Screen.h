@@ -1,7 +1,6 @@
 #pragma once
-// A user's hand and eye on the X server for the end-to-end tests: the pointer
-// moved and its buttons pressed through XTest, as the tablet's own pointer
-// interface moves it on a real desktop, and a window's picture read back.
+// What a window shows on the X server, read back for the end-to-end tests as
+// a person would see it.
 
 #include <cstdint>
 #include <string>
@@ -31,11 +30,6 @@ class TX11Screen {
   TX11Screen(const TX11Screen&) = delete;
   TX11Screen& operator=(const TX11Screen&) = delete;
 
-  bool Open() const { return display_ != nullptr; }
-  // The pointer to (x, y) of window.
-  void MoveTo(unsigned long window, int x, int y);
-  // Button 1 is the left one.
-  void Button(unsigned button, bool down);
   // What window shows now; empty when it cannot be read.
   TScreenPicture Capture(unsigned long window);
 

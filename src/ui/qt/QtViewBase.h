@@ -68,10 +68,11 @@ class TQtView : public W {
   }
   virtual void SyncOwn(TChange) {}
 
-  // The control under the mouse takes it, as a window does: a press on a
-  // label or a button is not a press on the panel below it too (which would
-  // start moving the window). Qt passes a disabled control's mouse on to its
-  // parent, as a disabled graphic control lets its parent have it.
+  // The mouse within a control's bounds is that control's, as on Windows: an
+  // event the widget leaves unaccepted (a plain QWidget's default, a check
+  // box beside its text) would go on to the parent, and a press reaching the
+  // panel's background starts moving the window, which takes the pointer and
+  // with it the control's release.
   void mousePressEvent(QMouseEvent* e) override {
     W::mousePressEvent(e);
     model_.MouseDown(ToMouseButton(e->button()), e->position().toPoint().x(), e->position().toPoint().y());

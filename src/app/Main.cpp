@@ -17,11 +17,15 @@ TVidedaDozavorMain::TVidedaDozavorMain(const TPlatform& platform, TProgramWindow
       jitterState_(platform.clock != nullptr
                        ? static_cast<uint32_t>(platform.clock->QueryPerformanceCounter()) | 1u
                        : 1u),
-      tmrDeferredRelease_(*platform.loop, kDeferredReleaseMs) {
+      tmrDeferredRelease_(*platform.loop, kDeferredReleaseMs),
+      tmrClearImage_(*platform.loop, kClearImageRestMs) {
   LayOut();
 }
 
 TVidedaDozavorMain::~TVidedaDozavorMain() {
+  // The collector before the area it draws on, and the pressure it reads.
+  DrawAreaInk.reset();
+  if (platform_.ink != nullptr) platform_.ink->LivePressure = nullptr;
   if (handle_ != 0) platform_.desktop->DestroyMessageWindow(handle_);
   tmrDeferredRelease_.SetEnabled(false);
   releasePending_ = false;
@@ -65,6 +69,8 @@ void TVidedaDozavorMain::FormCreate() {
   ConnectSideBar();
   if (oldSystem_) chkOnlyMouse.Hide();
   HandWritingActive = false;
+  // Ink strokes carry the pen's pressure as the dispatcher last left it.
+  if (p.ink != nullptr) p.ink->LivePressure = [this] { return PenPressure(); };
   UsbComm = std::make_unique<TUsbComm>(p);
   UsbComm->WindowHandle = handle_;
   UsbComm->SetOnConnectChange(

@@ -87,14 +87,7 @@ void TVidedaDozavorMain::FormShow() {
   }
   if (FirstShow) {
     FirstShow = false;
-    if (oldSystem_) {
-      imgDraw.SetEnabled(true);
-      chkHandWritingRecognizer.Hide();
-    } else if (platform_.ink == nullptr) {
-      // No ink on this desktop: the test area draws with the mouse.
-      imgDraw.SetEnabled(true);
-      InkUnavailable = true;
-    }
+    SetupTestInk();
   }
   if (Moniter) {
     const TScreenRect area = Moniter->GetMapArea();
@@ -106,6 +99,7 @@ void TVidedaDozavorMain::FormShow() {
   if (UsbComm) UsbComm->SendCommand5();
   LoadPanelFromDevice();
   tmrPressureLine.SetEnabled(true);
+  Drawing = false;
   ScreenMapping.SetEnabled(platform_.desktop != nullptr && platform_.desktop->MonitorCount() > 1);
   chkOnlyMouse.SetChecked(OnlyMouseMode());
 }
@@ -116,8 +110,6 @@ void TVidedaDozavorMain::FormHide() {
   tmrPressureLine.SetEnabled(false);
   imgDraw.ClearPicture();
 }
-
-void TVidedaDozavorMain::btnClearImageClick() { imgDraw.ClearPicture(); }
 
 void TVidedaDozavorMain::tmrTrayIconTimer() {
   SideBarTrayTick();

@@ -1,6 +1,6 @@
 #pragma once
 // The ink collector on the Qt view of a control: it watches the pointer on
-// that widget (presses that the widget's children pass on included), takes a
+// that widget (and on its disabled controls, whose mouse Qt hands on), takes a
 // stroke from the left button's press to its release with the port's live
 // pen pressure at each point, and draws the ink on a layer above the
 // widget's children that lets the mouse through. The ink is kept in a pixmap

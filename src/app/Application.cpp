@@ -29,7 +29,8 @@ bool TApplication::Start() {
     return false;
   }
   EventLoop& loop = *platform_.loop;
-  SideBar = std::make_unique<TForm>(loop, "FormSideBar", "TFormSideBar");
+  SideBar = std::make_unique<TFormSideBar>(platform_);
+  SideBar->FormCreate();
   // The first window is the toolkit's main form: closing it ends the loop.
   SideBar->OnClose = [&loop](TForm::TCloseAction&) { loop.Quit(); };
   if (platform_.input != nullptr) {
@@ -38,7 +39,9 @@ bool TApplication::Start() {
   }
   SetRotate = std::make_unique<TSetRotate>(loop, platform_.desktop);
   if (platform_.system != nullptr && platform_.system->MajorVersion() > 5) {
-    FormWrite = std::make_unique<TForm>(loop, "FormWrite", "TFormWrite");
+    FormWrite = std::make_unique<TFormWrite>(platform_, SideBar.get());
+    FormWrite->FormCreate();
+    SideBar->SetWriteForm(FormWrite.get());
   }
   MainWindow = std::make_unique<TVidedaDozavorMain>(
       platform_,

@@ -17,12 +17,16 @@ TVidedaDozavorMain::TVidedaDozavorMain(const TPlatform& platform, TProgramWindow
       jitterState_(platform.clock != nullptr
                        ? static_cast<uint32_t>(platform.clock->QueryPerformanceCounter()) | 1u
                        : 1u),
-      tmrDeferredRelease_(*platform.loop, kDeferredReleaseMs) {
+      tmrDeferredRelease_(*platform.loop, kDeferredReleaseMs),
+      tmrClearImage_(*platform.loop, kClearImageRestMs) {
   LayOut();
   WireDialogs();
 }
 
 TVidedaDozavorMain::~TVidedaDozavorMain() {
+  // The collector before the area it draws on, and the pressure it reads.
+  DrawAreaInk.reset();
+  if (platform_.ink != nullptr) platform_.ink->LivePressure = nullptr;
   if (handle_ != 0) platform_.desktop->DestroyMessageWindow(handle_);
   tmrDeferredRelease_.SetEnabled(false);
   releasePending_ = false;
@@ -63,8 +67,11 @@ void TVidedaDozavorMain::FormCreate() {
   }
   chkOnlyMouse.SetChecked(MyRegistry && MyRegistry->OnlyMouseMode == 1);
   chkHandWritingRecognizer.SetChecked(MyRegistry && MyRegistry->EnableHandWritingRecognizer == 1);
+  ConnectSideBar();
   if (oldSystem_) chkOnlyMouse.Hide();
   HandWritingActive = false;
+  // Ink strokes carry the pen's pressure as the dispatcher last left it.
+  if (p.ink != nullptr) p.ink->LivePressure = [this] { return PenPressure(); };
   UsbComm = std::make_unique<TUsbComm>(p);
   UsbComm->WindowHandle = handle_;
   UsbComm->SetOnConnectChange(
@@ -97,7 +104,10 @@ void TVidedaDozavorMain::DispatchPenData(uint8_t, uint8_t* data, uint16_t size) 
   report->SetPressure(static_cast<uint16_t>(p));
 
   if (MapFile && !HandWritingActive) MapFile->WritePenData(data);
-  if (!oldSystem_ && SimMouse) SimMouse->ProcessPenData(data);
+  if (!oldSystem_ && SimMouse) {
+    SimMouse->ProcessPenData(data);
+    if (windows_.SideBar != nullptr) windows_.SideBar->ShowAtPen(SimMouse->X, SimMouse->Y);
+  }
 
   if (report->Hovering() && ForegroundChanged) {
     if (HandWritingActive) {
@@ -130,6 +140,7 @@ void TVidedaDozavorMain::DispatchMonitorParam() {
     MyRegistry->ScreenMapIndex = Moniter->MapIndex;
     MyRegistry->Save();
   }
+  SideBarWorkArea();
 }
 
 void TVidedaDozavorMain::WMDisplayChange() {

@@ -4,7 +4,8 @@
 // program's window messages, and the shutdown. Its pen path (DispatchPenData
 // and the distribution of the screen mapping) lives in Main.cpp, its layout
 // and texts in MainLayout.cpp, its handlers in MainEvents.cpp, the settings
-// controls of the panel in MainPanel.cpp.
+// controls of the panel in MainPanel.cpp, and the pressure test (readout and
+// draw area) in MainPressure.cpp.
 
 #include <atomic>
 #include <cstddef>
@@ -16,6 +17,8 @@
 #include "app/Language.h"
 #include "app/MyRegistry.h"
 #include "device/UsbComm.h"
+#include "handwriting/FormSideBar.h"
+#include "handwriting/FormWrite.h"
 #include "keys/SetKeys.h"
 #include "pen/FrmSetRotation.h"
 #include "pen/HookSysEvent.h"
@@ -23,6 +26,7 @@
 #include "pen/Monitor.h"
 #include "pen/SimMouse.h"
 #include "platform/Desktop.h"
+#include "platform/Ink.h"
 #include "platform/Platform.h"
 #include "platform/Timer.h"
 #include "widgets/CheckBox.h"
@@ -30,6 +34,7 @@
 #include "widgets/Edit.h"
 #include "widgets/FlatButton.h"
 #include "widgets/Form.h"
+#include "widgets/HeartMachine.h"
 #include "widgets/Image.h"
 #include "widgets/Label.h"
 #include "widgets/Panel.h"
@@ -52,11 +57,11 @@ constexpr uint32_t QueryEndSession = 17;  // WM_QUERYENDSESSION
 // The other windows of the program, created before the main window; each
 // may be absent.
 struct TProgramWindows {
-  TForm* SideBar = nullptr;
+  TFormSideBar* SideBar = nullptr;
   TSetKeys* SetKeysR703 = nullptr;
   TSetKeys* SetKeysR701 = nullptr;
   TSetRotate* SetRotate = nullptr;
-  TForm* FormWrite = nullptr;
+  TFormWrite* FormWrite = nullptr;
 };
 
 class TVidedaDozavorMain : public TForm {
@@ -80,6 +85,8 @@ class TVidedaDozavorMain : public TForm {
   static constexpr uint32_t kApplyLaterMs = 1000;
   // The track bar's label shows the trim in these steps.
   static constexpr int kTrimLabelFactor = 5;
+  // How long btnClearImage rests after a click.
+  static constexpr uint32_t kClearImageRestMs = 1000;
 
   // Uses the platform's desktop, input, system, clock, loop, shell, shared
   // memory, registry, text and HID bus; the loop must be there.
@@ -137,10 +144,23 @@ class TVidedaDozavorMain : public TForm {
   void CloseBtnClick();
   // Opens the first line of website.txt beside the program, else the built-in address.
   void btnInternetClick();
-  void btnClearImageClick();
   // What "Online" opens when website.txt gives no address: set when the program is built.
   static const char* const kDefaultWebsite;
   void CloseBtnDrawFace(TCanvas& canvas, int w, int h, bool hot, bool down);
+
+  // The pressure test. The first showing of the panel chooses how the draw
+  // area draws: with ink where the desktop has it, else with the mouse.
+  void SetupTestInk();
+  // Every 100 ms while the panel is shown: the pressure to the trace, the bar and the number.
+  void tmrPressureLineTimer();
+  void imgDrawMouseDown(TMouseButton button, int x, int y);
+  void imgDrawMouseMove(int x, int y);
+  void imgDrawMouseUp(TMouseButton button, int x, int y);
+  // Clears the draw area; the button rests disabled for a second after.
+  void btnClearImageClick();
+  // The pen's pressure now (0..2048): PressureValue is four times it plus a
+  // jitter below four, capped at 8192 = 4 x 2048, so a quarter of it is exact.
+  uint16_t PenPressure() const { return static_cast<uint16_t>(PressureValue / 4); }
   void pnlMainMouseDown(TMouseButton button, int x, int y);
   // The connected model's key-setting window and the rotation window, each
   // run modally with the panel hidden.
@@ -187,6 +207,10 @@ class TVidedaDozavorMain : public TForm {
   bool CreateDone = false;
   bool FirstShow = true;
   bool InkUnavailable = false;
+  // The draw area's ink; none with mouse drawing.
+  std::unique_ptr<InkCollector> DrawAreaInk;
+  // A mouse button is down on imgDraw.
+  bool Drawing = false;
 
   // ---- Controls, in the order they lie on top of each other.
   TPanel pnlMain{this, "pnlMain"};
@@ -198,7 +222,7 @@ class TVidedaDozavorMain : public TForm {
   TCheckBox chkOnlyMouse{&pnlMain, "chkOnlyMouse"};
   TCheckBox chkHandWritingRecognizer{&pnlMain, "chkHandWritingRecognizer"};
   TPanel pnl1{&pnlMain, "pnl1"};
-  TPaintBox PressureLine{&pnl1, "PressureLine"};
+  THeartMachine PressureLine{&pnl1, "PressureLine"};
   TProgressBar pbPressure{&pnl1, "pbPressure"};
   TLabel lbl1{&pnl1, "lbl1"};
   TLabel lbl2{&pnl1, "lbl2"};
@@ -262,6 +286,22 @@ class TVidedaDozavorMain : public TForm {
   }
   void ApplyHandWriting();
   void ApplyMapping();
+  // The side bar's part in creation, the mapping, the tray tick and the
+  // panel's showing and hiding (MainHandwriting.cpp).
+  void ConnectSideBar();
+  void SideBarWorkArea();
+  void SideBarTrayTick();
+  void SideBarPanelShown();
+  void SideBarPanelHidden();
+  void LayOutPressureTest();
+  // Hides the draw area's labels and clears it, on the first move over it.
+  void FirstMoveOverDrawArea();
+  // The mouse drawing wiped off.
+  void ClearDrawing();
+  // The ink wiped off; the button comes back a second later.
+  void ClearInk();
+  // No handwriting: its switch unchecked and hidden, and off in the registry.
+  void DropHandWriting();
 
   TPlatform platform_;
   const TProgramWindows windows_;
@@ -272,6 +312,8 @@ class TVidedaDozavorMain : public TForm {
   bool releasePending_ = false;
   bool releasing_ = false;  // inside ReleaseAll
   TTimer tmrDeferredRelease_;
+  TTimer tmrClearImage_;          // gives btnClearImage back
+  bool clearInkPending_ = false;  // the ink goes once the stroke in hand ends
 };
 
 }  // namespace vd

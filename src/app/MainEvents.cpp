@@ -87,14 +87,7 @@ void TVidedaDozavorMain::FormShow() {
   }
   if (FirstShow) {
     FirstShow = false;
-    if (oldSystem_) {
-      imgDraw.SetEnabled(true);
-      chkHandWritingRecognizer.Hide();
-    } else if (platform_.ink == nullptr) {
-      // No ink on this desktop: the test area draws with the mouse.
-      imgDraw.SetEnabled(true);
-      InkUnavailable = true;
-    }
+    SetupTestInk();
   }
   if (Moniter) {
     const TScreenRect area = Moniter->GetMapArea();
@@ -102,23 +95,24 @@ void TVidedaDozavorMain::FormShow() {
     const int top = area.Top + (area.Height - Height()) / 2;
     if (left != Left() || top != Top()) SetBounds(left, top, Width(), Height());
   }
-  if (windows_.SideBar != nullptr) windows_.SideBar->Hide();
+  SideBarPanelShown();
   if (UsbComm) UsbComm->SendCommand5();
   LoadPanelFromDevice();
   tmrPressureLine.SetEnabled(true);
+  Drawing = false;
   ScreenMapping.SetEnabled(platform_.desktop != nullptr && platform_.desktop->MonitorCount() > 1);
   chkOnlyMouse.SetChecked(OnlyMouseMode());
 }
 
 void TVidedaDozavorMain::FormHide() {
   if (UsbComm && UsbComm->WorkMode != SavedMode) SetWorkMode(SavedMode);
+  SideBarPanelHidden();
   tmrPressureLine.SetEnabled(false);
   imgDraw.ClearPicture();
 }
 
-void TVidedaDozavorMain::btnClearImageClick() { imgDraw.ClearPicture(); }
-
 void TVidedaDozavorMain::tmrTrayIconTimer() {
+  SideBarTrayTick();
   tmrTrayIcon.SetEnabled(false);
   if (RzTrayIcon.Enabled()) return;
   tmrTrayIcon.SetEnabled(true);

@@ -68,14 +68,7 @@ void TVidedaDozavorMain::LayOut() {
   chkOnlyMouse.OnClick = [this] { chkOnlyMouseClick(); };
   chkHandWritingRecognizer.OnClick = [this] { chkHandWritingRecognizerClick(); };
 
-  Place(pnl1, 18, 221, 345, 217);
-  Place(PressureLine, 40, 8, 262, 180);
-  Place(pbPressure, 312, 8, 24, 180);
-  pbPressure.SetVertical(true);
-  pbPressure.SetRange(0, static_cast<int>(kMaxPressureValue));
-  Place(lbl1, 4, 8, 34, 16, "8192");
-  Place(lbl2, 4, 172, 34, 16, "0");
-  Place(lblPressure, 160, 194, 60, 16, "0");
+  LayOutPressureTest();
 
   Place(img1, 392, 40, 78, 370);
   Place(lblSelfDefineKey, 461, 51, 200, 16, "Self define key");
@@ -106,17 +99,6 @@ void TVidedaDozavorMain::LayOut() {
   Place(btnResetPressure, 712, 110, 75, 25, "Set Default");
   btnResetKey.OnClick = [this] { btnResetKeyClick(); };
   btnResetPressure.OnClick = [this] { btnResetPressureClick(); };
-
-  Place(pnlDrawArea, 470, 182, 329, 310);
-  pnlDrawArea.SetColor(kClWhite);
-  Place(imgDraw, 4, 32, 321, 274);
-  Place(lblDrawArea, 8, 8, 150, 16, "Test Draw Area");
-  Place(btnClearImage, 244, 4, 80, 24, "Clear Image");
-  btnClearImage.OnClick = [this] { btnClearImageClick(); };
-  Place(lblNotice, 20, 140, 289, 60, "This area is for testing only,\r\n\r\nit is not a drawing program.");
-  lblNotice.SetAutoSize(false);
-  lblNotice.SetAlignment(TextFlags::HCenter | TextFlags::Top | TextFlags::WordWrap);
-  lblNotice.SetFontColor(kClGray);
 
   Place(btnInternet, 9, 448, 80, 36, "O&nline");
   btnInternet.OnClick = [this] { btnInternetClick(); };

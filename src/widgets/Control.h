@@ -33,7 +33,8 @@ enum class TControlKind {
   PaintBox,
   ButtonGrid,
   AALabel,
-  ShadowPanel
+  ShadowPanel,
+  HeartMachine
 };
 
 // What a notification is about. Requests ask the view to act once.

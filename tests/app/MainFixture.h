@@ -1,6 +1,7 @@
 #pragma once
 // The main window's pen path on the sim platform with a virtual tablet
-// attached and the registry settings in memory.
+// attached, the registry settings in memory, and ink with a Chinese
+// recogniser, so that the panel offers handwriting.
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,27 @@
 
 #include "app/Main.h"
 #include "backends/sim/SimHidBus.h"
+#include "backends/sim/SimInk.h"
 #include "backends/sim/SimRegistry.h"
 #include "backends/sim/SimText.h"
 #include "emulator/VirtualTablet.h"
 #include "support/SimPlatform.h"
 
 namespace vd {
+
+// A recogniser that has a name and nothing to recognise with.
+class TNamedRecognizer final : public InkRecognizer {
+ public:
+  explicit TNamedRecognizer(std::string name) : name_(std::move(name)) {}
+  std::string Name() const override { return name_; }
+  std::unique_ptr<InkRecognizerContext> CreateRecognizerContext() override { return nullptr; }
+
+ private:
+  std::string name_;
+};
+
+inline constexpr char kChineseRecognizerName[] =
+    "\xE7\xAE\x80\xE4\xBD\x93\xE4\xB8\xAD\xE6\x96\x87";  // 简体中文
 
 class MainFixture : public ::testing::Test {
  protected:
@@ -29,6 +45,8 @@ class MainFixture : public ::testing::Test {
     sim.platform.hid = &bus;
     sim.platform.registry = &registry;
     sim.platform.text = &text;
+    ink.AddRecognizer(std::make_unique<TNamedRecognizer>(kChineseRecognizerName));
+    sim.platform.ink = &ink;
   }
   void Create() {
     main = std::make_unique<TVidedaDozavorMain>(sim.platform);
@@ -65,6 +83,7 @@ class MainFixture : public ::testing::Test {
   SimHidBus bus{sim.loop};
   SimRegistry registry;
   SimText text;
+  SimInk ink{sim.clock};  // before the window: it outlives the window's collector
   std::unique_ptr<TVidedaDozavorMain> main;
 };
 

@@ -38,6 +38,12 @@ void TXTestInput::Click(TScreenPoint p) {
   XSync(display_, False);
 }
 
+void TXTestInput::Button(bool down) {
+  if (!usable_) return;
+  XTestFakeButtonEvent(display_, Button1, down ? True : False, CurrentTime);
+  XSync(display_, False);
+}
+
 void TXTestInput::Key(const std::string& keysymName, bool shifted) {
   if (!usable_) return;
   const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysymName.c_str()));

@@ -29,6 +29,8 @@ class TXTestInput {
   std::optional<TScreenPoint> Origin(unsigned long window);
   void MoveTo(TScreenPoint p);
   void Click(TScreenPoint p);
+  // The left button pressed or released where the pointer is (a drag).
+  void Button(bool down);
   // One press and release of the key with this keysym name ("q", "Home",
   // "BackSpace"), with Shift held when shifted.
   void Key(const std::string& keysymName, bool shifted = false);

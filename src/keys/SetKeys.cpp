@@ -1,6 +1,8 @@
 #include "keys/SetKeys.h"
 
 #include <algorithm>
+#include <string>
+#include <tuple>
 
 #include "core/AsciiCase.h"
 #include "core/Unicode.h"

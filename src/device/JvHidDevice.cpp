@@ -6,14 +6,17 @@
 
 namespace vd {
 
-TJvHidDevice::TJvHidDevice(HidBus& bus, EventLoop* loop, TJvHidPnPInfo info)
-    : bus_(bus), loop_(loop), pnpInfo_(std::move(info)) {}
+TJvHidDevice::TJvHidDevice(HidBus& bus, EventLoop* loop, const std::atomic<bool>& directDelivery,
+                           TJvHidPnPInfo info)
+    : bus_(bus), loop_(loop), directDelivery_(directDelivery), pnpInfo_(std::move(info)) {}
 
 TJvHidDevice::~TJvHidDevice() { StopThread(); }
 
-std::unique_ptr<TJvHidDevice> TJvHidDevice::Create(HidBus& bus, EventLoop* loop, TJvHidPnPInfo info,
-                                                   TJvHidDataEvent onData, TJvHidUnplugEvent onUnplug) {
-  std::unique_ptr<TJvHidDevice> device(new TJvHidDevice(bus, loop, std::move(info)));
+std::unique_ptr<TJvHidDevice> TJvHidDevice::Create(HidBus& bus, EventLoop* loop,
+                                                   const std::atomic<bool>& directDelivery,
+                                                   TJvHidPnPInfo info, TJvHidDataEvent onData,
+                                                   TJvHidUnplugEvent onUnplug) {
+  std::unique_ptr<TJvHidDevice> device(new TJvHidDevice(bus, loop, directDelivery, std::move(info)));
   device->onData_ = onData;
   device->onUnplug_ = onUnplug;
   // A handle that opens but can't tell who it is: "device cannot be

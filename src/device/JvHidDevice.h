@@ -68,9 +68,11 @@ class TJvHidDevice {
   friend class TJvHidDeviceController;
   friend class TJvHidDeviceReadThread;
 
-  TJvHidDevice(HidBus& bus, EventLoop* loop, TJvHidPnPInfo info);
+  // directDelivery: the controller's switch, which outlives its records.
+  TJvHidDevice(HidBus& bus, EventLoop* loop, const std::atomic<bool>& directDelivery, TJvHidPnPInfo info);
   // Null when the interface answers an open but not its attributes.
-  static std::unique_ptr<TJvHidDevice> Create(HidBus& bus, EventLoop* loop, TJvHidPnPInfo info,
+  static std::unique_ptr<TJvHidDevice> Create(HidBus& bus, EventLoop* loop,
+                                              const std::atomic<bool>& directDelivery, TJvHidPnPInfo info,
                                               TJvHidDataEvent onData, TJvHidUnplugEvent onUnplug);
 
   // Read/write if allowed, else query only; null when neither opens.
@@ -87,9 +89,12 @@ class TJvHidDevice {
   // For the read thread: a handle of its own; null when not accessible.
   std::unique_ptr<THidHandle> OpenReadHandle();
   void Deliver(uint8_t* report, size_t count);
+  // For the read thread: deliver on itself rather than on the main thread.
+  bool DirectDelivery() const { return directDelivery_.load(std::memory_order_acquire); }
 
   HidBus& bus_;
   EventLoop* loop_;
+  const std::atomic<bool>& directDelivery_;
   const TJvHidPnPInfo pnpInfo_;
   THidAttributes attributes_;
   std::atomic<bool> hasReadWriteAccess_{true};

@@ -1,20 +1,12 @@
 #include "device/JvHidDeviceReadThread.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "device/JvHidDevice.h"
 #include "platform/EventLoop.h"
 #include "platform/HidBus.h"
 
 namespace vd {
-
-namespace {
-std::atomic<bool> directDataDelivery{false};
-}  // namespace
-
-bool DirectDataDelivery() { return directDataDelivery.load(std::memory_order_acquire); }
-void SetDirectDataDelivery(bool on) { directDataDelivery.store(on, std::memory_order_release); }
 
 TJvHidDeviceReadThread::TJvHidDeviceReadThread(TJvHidDevice& device, EventLoop* loop, size_t bufferSize)
     : loop_(loop) {
@@ -51,7 +43,7 @@ void TJvHidDeviceReadThread::Execute() {
     } while (result == THidHandle::ReadResult::TimedOut && !StopRequested());
     if (result != THidHandle::ReadResult::Report) break;  // stopped, or the interface is gone
     if (count == 0) continue;
-    if (DirectDataDelivery() || loop_ == nullptr) {
+    if (device.DirectDelivery() || loop_ == nullptr) {
       device.Deliver(s.Buffer.data(), count);
     } else {
       HandOver(count);

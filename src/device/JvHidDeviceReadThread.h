@@ -1,8 +1,8 @@
 #pragma once
 // The read thread of one checked-out record: one report at a time into one
 // reused buffer, delivered to the record's data handler either on this
-// thread (DirectDataDelivery on) or handed to the main thread, waiting until
-// the handler has returned there.
+// thread (its controller's DirectDataDelivery on) or handed to the main
+// thread, waiting until the handler has returned there.
 
 #include <condition_variable>
 #include <cstddef>
@@ -17,10 +17,6 @@ namespace vd {
 class EventLoop;
 class THidHandle;
 class TJvHidDevice;
-
-// Process-wide: where input reports are delivered (see above). Off at start.
-bool DirectDataDelivery();
-void SetDirectDataDelivery(bool on);
 
 class TJvHidDeviceReadThread {
  public:

@@ -5,7 +5,6 @@
 #include "core/KeyReport.h"
 #include "core/PenReport.h"
 #include "core/Unicode.h"
-#include "device/JvHidDeviceReadThread.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "platform/HidBus.h"
@@ -216,7 +215,7 @@ void TUsbComm::HandleDeviceChange(TJvHidDeviceController& controller) {
   SetDevice(device);
   Identify(*device);
   onConnectChange_(true);
-  SetDirectDataDelivery(true);
+  controller_->SetDirectDataDelivery(true);
 }
 
 void TUsbComm::Identify(TJvHidDevice& device) {

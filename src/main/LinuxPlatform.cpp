@@ -12,8 +12,8 @@
 #include "backends/linux/LinuxRegistry.h"
 #include "backends/linux/LinuxSharedMemory.h"
 #include "backends/linux/LinuxSingleInstance.h"
+#include "backends/linux/LinuxSystem.h"
 #include "backends/linux/LinuxText.h"
-#include "main/LinuxSystem.h"
 
 namespace vd {
 

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "backends/linux/HidrawNode.h"
 #include "backends/linux/TabletDescriptors.h"
 #include "support/TempFolder.h"
@@ -116,6 +119,24 @@ TEST_F(HidrawHandleTest, QueriesComeFromTheNodesFactsWhileItExists) {
   EXPECT_FALSE(query->IndexedString(2, 254));
   EXPECT_FALSE(OpenHidraw(Collection(kTabletVendorDescriptor, 0), HidBus::Access::ReadWrite));
   EXPECT_FALSE(OpenHidraw(Collection(kTabletVendorDescriptor, 0), HidBus::Access::QueryOnly));
+}
+
+// The kernel keeps the USB device's strings in sysfs; each read takes the
+// copy there now, not the one of the listing.
+TEST_F(HidrawHandleTest, StringsAreReadAgainFromTheDevicesSysfsFolder) {
+  THidrawInterface vendor = Collection(kTabletVendorDescriptor, 0);
+  vendor.Facts.StringFolder = temp.Path("usb1-2");
+  ASSERT_TRUE(std::filesystem::create_directory(vendor.Facts.StringFolder));
+  const auto product = [&](const std::string& text) {
+    std::ofstream(vendor.Facts.StringFolder + "/product") << text << "\n";
+  };
+  product("Tab");
+  auto handle = OpenHidraw(vendor, HidBus::Access::QueryOnly);
+  ASSERT_TRUE(handle);
+  EXPECT_EQ(handle->IndexedString(2, 254), u"Tab");
+  product("Pen Tablet [R703]");
+  EXPECT_EQ(handle->IndexedString(2, 254), u"Pen Tablet [R703]");
+  EXPECT_FALSE(handle->IndexedString(1, 254)) << "a device without that string has no file for it";
 }
 
 }  // namespace

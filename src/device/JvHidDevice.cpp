@@ -37,13 +37,22 @@ std::unique_ptr<THidHandle> TJvHidDevice::OpenMain() {
 }
 
 THidHandle* TJvHidDevice::MainHandle() {
-  if (main_ == nullptr) main_ = OpenMain();
+  if (main_ != nullptr && mainWritable_) return main_.get();
+  if (auto handle = bus_.Open(pnpInfo_.DevicePath, HidBus::Access::ReadWrite)) {
+    main_ = std::move(handle);
+    mainWritable_ = true;
+    hasReadWriteAccess_ = true;
+  } else if (main_ == nullptr) {
+    hasReadWriteAccess_ = false;
+    main_ = bus_.Open(pnpInfo_.DevicePath, HidBus::Access::QueryOnly);
+  }
   return main_.get();
 }
 
 void TJvHidDevice::CloseHandles() {
   std::lock_guard lock(handleMutex_);
   main_.reset();
+  mainWritable_ = false;
 }
 
 THidCaps TJvHidDevice::Caps() {
@@ -96,6 +105,7 @@ void TJvHidDevice::CheckOut() {
 void TJvHidDevice::Unplug() {
   CloseHandles();
   if (!pluggedIn_.exchange(false)) return;
+  StopThread();
   const TJvHidUnplugEvent handler = onUnplug_;
   onUnplug_ = {};
   handler(*this);

@@ -77,12 +77,16 @@ class TJvHidDevice {
 
   // Read/write if allowed, else query only; null when neither opens.
   std::unique_ptr<THidHandle> OpenMain();
-  THidHandle* MainHandle();  // with handleMutex_ held; opens on demand
+  // With handleMutex_ held: opens on demand, and a handle that could only be
+  // had for queries is tried again for read/write at each use (access to a
+  // new node may be granted a moment after it appeared).
+  THidHandle* MainHandle();
   void CloseHandles();
   void CheckOut();
   void MarkCheckedIn() { checkedOut_ = false; }
-  // Closes the handles, marks the record unplugged and calls the unplug
-  // handler once. Main thread.
+  // Closes the handles, marks the record unplugged, stops its read thread
+  // (the interface may still answer: the controller decided it is gone) and
+  // calls the unplug handler once. Main thread.
   void Unplug();
   void StartThreadIfReady();
   void StopThread();
@@ -104,6 +108,7 @@ class TJvHidDevice {
 
   std::mutex handleMutex_;  // the main handle and the caps: callers on any thread
   std::unique_ptr<THidHandle> main_;
+  bool mainWritable_ = false;
   bool capsRead_ = false;
   THidCaps caps_;
 

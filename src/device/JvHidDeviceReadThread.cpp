@@ -1,6 +1,7 @@
 #include "device/JvHidDeviceReadThread.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "device/JvHidDevice.h"
 #include "platform/EventLoop.h"
@@ -29,7 +30,7 @@ void TJvHidDeviceReadThread::Execute() {
   while (!s.Buffer.empty() && !StopRequested()) {
     std::fill(s.Buffer.begin(), s.Buffer.end(), 0);
     if (handle == nullptr) {
-      handle = device.OpenReadHandle();
+      handle = OpenReadHandle();
       if (handle == nullptr) break;
       std::lock_guard lock(s.Mutex);
       s.ReadHandle = handle.get();
@@ -56,6 +57,19 @@ void TJvHidDeviceReadThread::Execute() {
     s.Finished = true;
   }
   s.Changed.notify_all();
+}
+
+std::unique_ptr<THidHandle> TJvHidDeviceReadThread::OpenReadHandle() {
+  TShared& s = *shared_;
+  TJvHidDevice& device = *s.Device;
+  for (int attempt = 1;; ++attempt) {
+    if (!device.Accessible()) return nullptr;
+    if (auto handle = device.OpenReadHandle()) return handle;
+    if (attempt == kOpenAttempts) return nullptr;
+    std::unique_lock lock(s.Mutex);
+    const auto slice = std::chrono::milliseconds(device.ThreadSleepTime());
+    if (s.Changed.wait_for(lock, slice, [&] { return s.StopRequested; })) return nullptr;
+  }
 }
 
 void TJvHidDeviceReadThread::HandOver(size_t count) {

@@ -20,6 +20,11 @@ class TJvHidDevice;
 
 class TJvHidDeviceReadThread {
  public:
+  // A read handle refused (a new node whose access is not set up yet) is
+  // asked for again this often, ThreadSleepTime apart, before the thread
+  // gives up; about 5 s at the default slice of 100 ms.
+  static constexpr int kOpenAttempts = 50;
+
   // Starts reading at once with a buffer of bufferSize bytes (the interface's
   // InputReportByteLength); a size of 0 ends the thread at once.
   TJvHidDeviceReadThread(TJvHidDevice& device, EventLoop* loop, size_t bufferSize);
@@ -51,6 +56,9 @@ class TJvHidDeviceReadThread {
 
   static void ServeHandover(const std::shared_ptr<TShared>& shared);
   void Execute();
+  // Null when the record is no longer accessible, the thread is told to
+  // stop, or every attempt was refused.
+  std::unique_ptr<THidHandle> OpenReadHandle();
   bool StopRequested();
   void HandOver(size_t count);
 

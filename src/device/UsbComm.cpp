@@ -75,14 +75,12 @@ uint32_t TUsbComm::LastCommandTime() const {
   return lastCommandTime_;
 }
 
-TJvHidDevice* TUsbComm::Device() const {
-  std::lock_guard lock(commandMutex_);
-  return device_;
-}
+TJvHidDevice* TUsbComm::Device() const { return device_.load(std::memory_order_acquire); }
 
 void TUsbComm::SetDevice(TJvHidDevice* device) {
+  // Under the lock: a command being sent to the old record finishes first.
   std::lock_guard lock(commandMutex_);
-  device_ = device;
+  device_.store(device, std::memory_order_release);
 }
 
 // ---- Commands
@@ -99,9 +97,8 @@ void TUsbComm::Beep() {
   if (platform_.shell != nullptr) platform_.shell->MessageBeep(0);
 }
 
-void TUsbComm::WaitBeforeRetry(uint32_t failedAt) {
+void TUsbComm::WaitUntil(uint32_t deadline) {
   if (platform_.clock == nullptr) return;
-  const uint32_t deadline = failedAt + kWorkModeRetryMs;
   if (platform_.loop != nullptr && platform_.loop->IsMainThread()) {
     ++waitDepth_;
     platform_.loop->RunUntil(deadline);
@@ -120,16 +117,18 @@ bool TUsbComm::Send(Fill fill, bool retryAfterPumping) {
     std::lock_guard lock(commandMutex_);
     fill(commandReport_);
     Pace();
-    if (device_ == nullptr) return false;
+    TJvHidDevice* device = device_.load(std::memory_order_relaxed);  // changes only under the lock
+    if (device == nullptr) return false;
     sent = commandReport_.Bytes();
-    if (device_->SetFeature(sent.data(), sent.size())) return true;
+    if (device->SetFeature(sent.data(), sent.size())) return true;
   }
   if (retryAfterPumping) {
-    WaitBeforeRetry(platform_.clock != nullptr ? platform_.clock->GetTickCount() : 0);
+    if (platform_.clock != nullptr) WaitUntil(platform_.clock->GetTickCount() + kWorkModeRetryMs);
     std::lock_guard lock(commandMutex_);
     // The tablet left meanwhile: its loss is reported, not the command.
-    if (device_ == nullptr) return false;
-    if (device_->SetFeature(sent.data(), sent.size())) return true;
+    TJvHidDevice* device = device_.load(std::memory_order_relaxed);
+    if (device == nullptr) return false;
+    if (device->SetFeature(sent.data(), sent.size())) return true;
   }
   Beep();
   return false;
@@ -191,8 +190,11 @@ std::string TUsbComm::ReadIndexedString(uint8_t index) {
 }
 
 void TUsbComm::ReleaseDevice() {
+  released_ = true;
+  // Every record's thread, also that of a record lost earlier: what the
+  // reports are handed to is freed after this.
+  controller_->SetOnDeviceData({});
   if (TJvHidDevice* device = Device()) {
-    device->SetOnData({});
     SetDevice(nullptr);
     controller_->CheckIn(device);
   }
@@ -208,7 +210,7 @@ bool TUsbComm::DevicePresent(const TJvHidDevice& device) {
 }
 
 void TUsbComm::HandleDeviceChange(TJvHidDeviceController& controller) {
-  if (Connected || Device() != nullptr) return;
+  if (released_ || Connected || Device() != nullptr) return;
   TJvHidDevice* device = nullptr;
   if (!controller.CheckOutByIdAndPath(device, kVendorId, kProductId, kInterfacePath)) return;
   Connected = true;
@@ -224,11 +226,15 @@ void TUsbComm::Identify(TJvHidDevice& device) {
   FirmwareVersion = version;
   LoadSettings();
   ModelName = "R700";
-  // A tablet still starting up answers with a short text; one that has gone
-  // answers nothing, and waiting for it would never end.
+  // A tablet still starting up answers with a short text: it is asked again,
+  // with the main loop running meanwhile, until the text is long, the tablet
+  // has gone (waiting for it would never end) or the time is up.
   std::u16string text = device.ReadIndexedString(2);
-  while (text.size() <= kShortProductText && DevicePresent(device)) {
-    if (platform_.clock != nullptr) platform_.clock->Sleep(kProductTextRetryMs);
+  const uint32_t giveUpAt =
+      platform_.clock != nullptr ? platform_.clock->GetTickCount() + kProductTextWaitMs : 0;
+  while (text.size() <= kShortProductText && platform_.clock != nullptr &&
+         !TickReached(platform_.clock->GetTickCount(), giveUpAt) && DevicePresent(device)) {
+    WaitUntil(platform_.clock->GetTickCount() + kProductTextRetryMs);
     text = device.ReadIndexedString(2);
   }
   ModelName = ModelFromProductText(Utf16ToUtf8(text), ModelName);
@@ -246,7 +252,9 @@ void TUsbComm::HandleDeviceUnplug(TJvHidDevice& device) {
   SetDevice(nullptr);
 }
 
-void TUsbComm::HandleDeviceData(TJvHidDevice&, uint8_t reportId, uint8_t* data, uint16_t size) {
+void TUsbComm::HandleDeviceData(TJvHidDevice& device, uint8_t reportId, uint8_t* data, uint16_t size) {
+  // A record lost or given back may still be delivering its last report.
+  if (&device != device_.load(std::memory_order_acquire)) return;
   if (TKeyReport::IsKeyReport(data, size)) {
     if (const auto mask = TKeyReport::Mask(data, size)) ButtonsKeyStatesChanged(*mask);
     return;

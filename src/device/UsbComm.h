@@ -41,6 +41,9 @@ class TUsbComm {
   static constexpr uint32_t kWorkModeRetryMs = 1000;  // message pumping before the one retry
   static constexpr uint32_t kProductTextRetryMs = 200;
   static constexpr size_t kShortProductText = 4;  // UTF-16 units: a tablet still starting up
+  // How long a short product text is waited for: a tablet is up by then, and
+  // one whose text stays short is taken with the default model.
+  static constexpr uint32_t kProductTextWaitMs = 3000;
   static constexpr uint32_t kReleaseSleepMs = 200;
 
   // Identifies a tablet that is already attached before returning.
@@ -66,8 +69,9 @@ class TUsbComm {
   void RestoreSettings();  // then SendSettings
   // String descriptor index as 8-bit (UTF-8) text; empty without a device.
   std::string ReadIndexedString(uint8_t index);
-  // Stops reading and gives the tablet back; Connected and ModelName stay,
-  // so the tablet is not adopted again.
+  // Stops every read thread of the link (so nothing is delivered any more)
+  // and gives the tablet back; Connected and ModelName stay, and no tablet
+  // is adopted again.
   void ReleaseDevice();
 
   // The settings block in the tablet's memory; without a DeviceMemory port
@@ -109,7 +113,8 @@ class TUsbComm {
   template <class Fill>
   bool Send(Fill fill, bool retryAfterPumping);
   void Pace();  // with commandMutex_ held
-  void WaitBeforeRetry(uint32_t failedAt);
+  // Keeps the main loop running until deadline (another thread just waits).
+  void WaitUntil(uint32_t deadline);
   void Beep();
   bool DevicePresent(const TJvHidDevice& device);
   void Identify(TJvHidDevice& device);
@@ -157,7 +162,10 @@ class TUsbComm {
   uint32_t lastCommandTime_ = 0;
   TMapRect mapRect_;
   TCommandReport commandReport_;
-  TJvHidDevice* device_ = nullptr;  // written on the main thread under commandMutex_
+  // Written on the main thread under commandMutex_; read without it by the
+  // routing of reports, which takes reports of this record only.
+  std::atomic<TJvHidDevice*> device_{nullptr};
+  bool released_ = false;  // ReleaseDevice ran: no tablet is adopted any more
   std::unique_ptr<TJvHidDeviceController> controller_;
 };
 

@@ -231,6 +231,20 @@ TEST_F(UsbCommTest, ShortProductTextIsReadAgainEvery200Ms) {
   EXPECT_EQ(rig.tablet.FeatureLog()[0].TimeMs, 600u) << "3 waits of 200 ms, then command 6";
 }
 
+TEST_F(UsbCommTest, AProductTextThatStaysShortIsWaitedForAWhileWithTheLoopRunning) {
+  rig.tablet.SetShortProductReads(TVirtualTablet::kAlways, u"Tab");
+  TTimer timer(rig.loop, 250);
+  int ticks = 0;
+  timer.OnTimer = [&] { ++ticks; };
+  timer.SetEnabled(true);
+  TUsbComm link(rig.Platform());
+  EXPECT_TRUE(link.Connected);
+  EXPECT_EQ(link.ModelName, "R700");
+  EXPECT_EQ(rig.clock.NowMs(), TUsbComm::kProductTextWaitMs);
+  EXPECT_EQ(rig.tablet.StringReads(), 1 + TUsbComm::kProductTextWaitMs / TUsbComm::kProductTextRetryMs);
+  EXPECT_EQ(ticks, 12) << "the timer runs through the 3000 ms";
+}
+
 TEST_F(UsbCommTest, TabletLeavingDuringIdentificationEndsTheWait) {
   rig.tablet.SetShortProductReads(TVirtualTablet::kAlways, u"");
   rig.tablet.UnplugAtStringRead(3);

@@ -173,9 +173,11 @@ void TUsbComm::SendCommand6(bool enable) {
 void TUsbComm::KeepSettings() {
   const auto trim = static_cast<uint16_t>(PressureTrim);
   SavedSettings = {KeyUsage, KeyModifiers, static_cast<uint8_t>(trim >> 8), static_cast<uint8_t>(trim)};
+  hasSavedSettings_ = true;
 }
 
 void TUsbComm::RestoreSettings() {
+  if (!hasSavedSettings_) return;
   KeyUsage = SavedSettings[0];
   KeyModifiers = SavedSettings[1];
   PressureTrim = static_cast<int16_t>((SavedSettings[2] << 8) | SavedSettings[3]);

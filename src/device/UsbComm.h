@@ -65,8 +65,19 @@ class TUsbComm {
   void SendCommand5();
   void SendCommand6(bool enable);
 
+  // SavedSettings := KeyUsage, KeyModifiers, PressureTrim; HasSavedSettings then.
   void KeepSettings();
-  void RestoreSettings();  // then SendSettings
+  // KeyUsage, KeyModifiers, PressureTrim := SavedSettings, then SendSettings;
+  // without a saved copy nothing changes and nothing is sent, so a tablet's
+  // own settings are never overwritten with values that were never read.
+  void RestoreSettings();
+  // Whether SavedSettings holds a copy: false until the settings were read
+  // from or stored in the tablet's memory (always false on a system without
+  // access to that memory). Main thread.
+  bool HasSavedSettings() const { return hasSavedSettings_; }
+  // Whether this system can reach the tablet's memory at all; without it
+  // LoadSettings and StoreSettings return at once and do nothing.
+  bool HasSettingsMemory() const;
   // String descriptor index as 8-bit (UTF-8) text; empty without a device.
   std::string ReadIndexedString(uint8_t index);
   // Stops every read thread of the link (so nothing is delivered any more)
@@ -74,8 +85,9 @@ class TUsbComm {
   // is adopted again.
   void ReleaseDevice();
 
-  // The settings block in the tablet's memory; without a DeviceMemory port
-  // they do nothing. An access asked for while another waits runs after it.
+  // The settings block in the tablet's memory; without a DeviceMemory port,
+  // or without access to the memory on this system, they do nothing. An
+  // access asked for while another waits runs after it.
   void LoadSettings();
   void StoreSettings();
   // True while a call of this link keeps the main loop running as it waits
@@ -106,7 +118,9 @@ class TUsbComm {
   std::string FirmwareVersion;
   std::string ModelName = "R700";
 
-  std::array<uint8_t, 4> SavedSettings{};  // KeyUsage, KeyModifiers, PressureTrim high, low
+  // KeyUsage, KeyModifiers, PressureTrim high, low; meaningful only while
+  // HasSavedSettings.
+  std::array<uint8_t, 4> SavedSettings{};
 
  private:
   // Fills the command under the lock, paces, sends; true when the write succeeded.
@@ -153,6 +167,7 @@ class TUsbComm {
   TSettingsFields settingsFields_{*this};
   std::unique_ptr<TSettingsMemory> settingsMemory_;  // made before a tablet can be identified
   uint8_t command6Enable_ = 0;
+  bool hasSavedSettings_ = false;
   int waitDepth_ = 0;  // nested waits of the main thread inside this link
   TConnectChangeEvent onConnectChange_;
   mutable std::mutex penEventMutex_;  // held only to copy the handler

@@ -182,8 +182,10 @@ TEST_F(EmulatorBusE2eTest, SettingsMemoryIsTheEmulatorsAndOutlivesItsReplug) {
   ASSERT_TRUE(PumpUntil([&] { return link.Connected; }));
   EXPECT_EQ(link.Rotation, 2);
   EXPECT_EQ(link.PressureTrim, -7);
-  // Without an emulator the memory never gets ready.
+  EXPECT_TRUE(link.HasSettingsMemory());
+  // Without an emulator (and no library) there is no memory access at all.
   emulator->Kill(SIGKILL);
+  EXPECT_FALSE(memory->HasAccess());
   EXPECT_EQ(memory->DetectDevice(0), 0u);
 }
 

@@ -10,12 +10,15 @@ namespace vd {
 namespace fs = std::filesystem;
 
 namespace {
+// A folder that is not named holds no files: its path is empty, and empty
+// paths are never read or written (they would mean the working folder).
 std::string Join(const std::string& folder, const std::string& name) {
-  return folder.empty() ? name : (fs::path(folder) / name).string();
+  return folder.empty() ? std::string() : (fs::path(folder) / name).string();
 }
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (path.empty()) return false;
   static std::atomic<unsigned> counter{0};
   const std::string temp = path + ".tmp" + std::to_string(counter.fetch_add(1));
   {
@@ -40,6 +43,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+  if (path.empty()) return std::nullopt;
   // Only regular files: reading a folder through a file stream throws from
   // deep inside the library instead of failing.
   std::error_code ec;
@@ -74,7 +78,7 @@ std::optional<std::vector<uint8_t>> TFileStore::Read(const std::string& name) co
 bool TFileStore::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
   // A user copy, once made, shadows the program's: keep writing there.
   const std::string current = ReadPath(name);
-  if (current != Join(programFolder_, name)) return WriteFileAtomically(current, bytes);
+  if (!current.empty() && current != Join(programFolder_, name)) return WriteFileAtomically(current, bytes);
   if (WriteFileAtomically(Join(programFolder_, name), bytes)) return true;
   if (userFolder_.empty()) return false;
   std::error_code ec;

@@ -5,6 +5,7 @@
 #include "core/KeyReport.h"
 #include "core/PenReport.h"
 #include "core/Unicode.h"
+#include "keys/KeyModels.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "platform/HidBus.h"
@@ -227,7 +228,7 @@ void TUsbComm::Identify(TJvHidDevice& device) {
   std::snprintf(version, sizeof version, "%04X", unsigned{device.Attributes().VersionNumber});
   FirmwareVersion = version;
   LoadSettings();
-  ModelName = "R700";
+  ModelName = kUnknownModel;
   // A tablet still starting up answers with a short text: it is asked again,
   // with the main loop running meanwhile, until the text is long, the tablet
   // has gone (waiting for it would never end) or the time is up.
@@ -240,7 +241,7 @@ void TUsbComm::Identify(TJvHidDevice& device) {
     text = device.ReadIndexedString(2);
   }
   ModelName = ModelFromProductText(Utf16ToUtf8(text), ModelName);
-  if (ModelName == "R703" || ModelName == "R701") {
+  if (FindKeyModel(ModelName) != nullptr) {
     ButtonsLoadKeys(ModelName);
     SendCommand6(true);
   }

@@ -45,6 +45,8 @@ class TUsbComm {
   // one whose text stays short is taken with the default model.
   static constexpr uint32_t kProductTextWaitMs = 3000;
   static constexpr uint32_t kReleaseSleepMs = 200;
+  // The model of a tablet whose product text names none.
+  static constexpr const char* kUnknownModel = "R700";
 
   // Identifies a tablet that is already attached before returning.
   explicit TUsbComm(const TPlatform& platform);
@@ -116,7 +118,7 @@ class TUsbComm {
   bool Connected = false;
   uintptr_t WindowHandle = 0;  // the main window's, for the memory access
   std::string FirmwareVersion;
-  std::string ModelName = "R700";
+  std::string ModelName = kUnknownModel;
 
   // KeyUsage, KeyModifiers, PressureTrim high, low; meaningful only while
   // HasSavedSettings.

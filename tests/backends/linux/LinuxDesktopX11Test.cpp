@@ -146,6 +146,10 @@ TEST_F(LinuxDesktopTest, BogusWindowsAndMessagesAreAnsweredWithoutHarm) {
   SendRaw(main, data, 8, 1, 2, 0);
   SendRaw(main, numbered, 32, 1, 2, 0);       // no number
   SendRaw(main, numbered, 32, 1, 2, 0xC000);  // a number posing as a registered message
+  // Closing, destruction, session end and display changes come from the
+  // window system itself, never from another client; 1123 and 1127 are no
+  // message of the program.
+  for (long number : {2, 16, 17, 0x7E, 1123, 1127}) SendRaw(main, numbered, 32, 0, 0, number);
   SendRaw(main, numbered, 32, -1, 0x80000000L, 1125);
   WaitForMessages(1);
   loop.RunPending();

@@ -112,7 +112,7 @@ void TUsbComm::WaitUntil(uint32_t deadline) {
 }
 
 template <class Fill>
-bool TUsbComm::Send(Fill fill, bool retryAfterPumping) {
+bool TUsbComm::Send(Fill fill, bool workMode) {
   std::array<uint8_t, TCommandReport::kSize> sent;
   {
     std::lock_guard lock(commandMutex_);
@@ -123,12 +123,16 @@ bool TUsbComm::Send(Fill fill, bool retryAfterPumping) {
     sent = commandReport_.Bytes();
     if (device->SetFeature(sent.data(), sent.size())) return true;
   }
-  if (retryAfterPumping) {
+  if (workMode) {
     if (platform_.clock != nullptr) WaitUntil(platform_.clock->GetTickCount() + kWorkModeRetryMs);
     std::lock_guard lock(commandMutex_);
     // The tablet left meanwhile: its loss is reported, not the command.
     TJvHidDevice* device = device_.load(std::memory_order_relaxed);
     if (device == nullptr) return false;
+    // Once more, with the mode and rectangle the link holds now: a mode set
+    // while this command waited is not undone by the older one.
+    commandReport_.FillWorkMode(WorkMode, mapRect_);
+    sent = commandReport_.Bytes();
     if (device->SetFeature(sent.data(), sent.size())) return true;
   }
   Beep();
@@ -145,11 +149,15 @@ void TUsbComm::SetWorkMode(uint8_t code) {
 }
 
 void TUsbComm::SetMapRect(uint16_t top, uint16_t left, uint16_t width, uint16_t height) {
-  {
-    std::lock_guard lock(commandMutex_);
-    mapRect_ = {top, left, width, height};
-  }
-  SetWorkMode(WorkMode);
+  // The mode is read where the command is filled, under the lock: a mode set
+  // by another thread meanwhile goes out with the new rectangle rather than
+  // being undone by one read before it.
+  Send(
+      [&](TCommandReport& report) {
+        mapRect_ = {top, left, width, height};
+        report.FillWorkMode(WorkMode, mapRect_);
+      },
+      true);
 }
 
 void TUsbComm::SendSettings() {

@@ -61,7 +61,9 @@ class TUsbComm {
 
   // Commands: paced at least 300 ms apart, then sent; a failure beeps once.
   // Without a device they are paced and dropped silently.
-  void SetWorkMode(uint8_t code);  // retried once after 1000 ms of message pumping
+  // Retried once after 1000 ms of message pumping, with the mode the link
+  // holds then.
+  void SetWorkMode(uint8_t code);
   void SetMapRect(uint16_t top, uint16_t left, uint16_t width, uint16_t height);
   void SendSettings();  // command 4; a success empties SettingsHeader
   void SendCommand5();
@@ -125,9 +127,11 @@ class TUsbComm {
   std::array<uint8_t, 4> SavedSettings{};
 
  private:
-  // Fills the command under the lock, paces, sends; true when the write succeeded.
+  // Fills the command under the lock, paces, sends; true when the write
+  // succeeded. A work-mode command that fails is sent once more after
+  // 1000 ms of message pumping.
   template <class Fill>
-  bool Send(Fill fill, bool retryAfterPumping);
+  bool Send(Fill fill, bool workMode);
   void Pace();  // with commandMutex_ held
   // Keeps the main loop running until deadline (another thread just waits).
   void WaitUntil(uint32_t deadline);

@@ -182,6 +182,20 @@ TEST_F(UsbCommTest, WorkModeRetryKeepsTheMainLoopRunning) {
   EXPECT_EQ(ticks, 5) << "the timer runs through the 1000 ms before the retry";
 }
 
+// The pen path switches to mode 2 while a new rectangle's command waits for
+// its retry: the retry goes out with mode 2, not with the mode read before.
+TEST_F(UsbCommTest, AWorkModeSetWhileARectangleWaitsIsNotUndone) {
+  TUsbComm link(rig.Platform());
+  rig.tablet.ClearFeatureLog();
+  rig.tablet.FailFeatureWrites(1);
+  rig.loop.Post([&] { link.SetWorkMode(2); });
+  link.SetMapRect(0x123, 0x456, 0x789, 0xABC);
+  EXPECT_EQ(link.WorkMode, 2);
+  const TBytes mode2 = {8, 2, 0x56, 0x89, 0x74, 0x23, 0xBC, 0xA1};
+  EXPECT_EQ(rig.Sent(), (std::vector<TBytes>{{8, 1, 0x56, 0x89, 0x74, 0x23, 0xBC, 0xA1}, mode2, mode2}));
+  EXPECT_EQ(rig.shell.Beeps(), 0);
+}
+
 TEST_F(UsbCommTest, WorkModeRetryIsDroppedWhenTheTabletLeavesMeanwhile) {
   TUsbComm link(rig.Platform());
   Watch(link);

@@ -1,7 +1,6 @@
 #include "backends/linux/EmulatorBus.h"
 
 #include <poll.h>
-#include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -13,32 +12,25 @@
 
 namespace vd {
 
-EmulatorBus::EmulatorBus(EventLoop& loop, std::string folder) : folder_(std::move(folder)), notifier_(loop) {
+EmulatorBus::EmulatorBus(EventLoop& loop, std::string folder) : folder_(std::move(folder)), watcher_(loop) {
   if (folder_.empty()) folder_ = RuntimeSubfolder(kEmulatorFolderName).value_or("");
   if (folder_.empty()) return;
   inotify_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
   if (inotify_ >= 0)
     inotify_add_watch(inotify_, folder_.c_str(), IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM);
-  stop_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (stop_ >= 0) watcher_ = std::thread([this] { Watch(); });
+  watcher_.Start([this](int stop) { Watch(stop); });
 }
 
 EmulatorBus::~EmulatorBus() {
-  SetDeviceChangeHandler({});
-  if (watcher_.joinable()) {
-    const uint64_t one = 1;
-    [[maybe_unused]] const ssize_t n = write(stop_, &one, sizeof one);
-    watcher_.join();
-  }
-  if (stop_ >= 0) close(stop_);
+  watcher_.Stop();
   if (inotify_ >= 0) close(inotify_);
 }
 
 void EmulatorBus::SetDeviceChangeHandler(std::function<void(uintptr_t code)> handler) {
-  notifier_.SetHandler(std::move(handler));
+  watcher_.SetHandler(std::move(handler));
 }
 
-void EmulatorBus::Watch() {
+void EmulatorBus::Watch(int stop) {
   // socket path -> idle connection that ends with the emulator
   std::map<std::string, int> presence;
   const auto rescan = [&] {
@@ -60,7 +52,7 @@ void EmulatorBus::Watch() {
   };
   rescan();
   for (;;) {
-    std::vector<pollfd> fds{{stop_, POLLIN, 0}, {inotify_, POLLIN, 0}};
+    std::vector<pollfd> fds{{stop, POLLIN, 0}, {inotify_, POLLIN, 0}};
     std::vector<std::string> sockets;
     for (const auto& [socket, fd] : presence) {
       fds.push_back({fd, POLLIN, 0});
@@ -85,34 +77,18 @@ void EmulatorBus::Watch() {
     }
     if (!changed) continue;
     rescan();
-    notifier_.NotifyChanged();
+    watcher_.NotifyChanged();
   }
   for (const auto& [socket, fd] : presence) close(fd);
 }
 
 std::vector<THidInterfaceInfo> EmulatorBus::ListInterfaces() {
-  std::map<std::string, TEmulatorInterface> listed;
-  std::vector<THidInterfaceInfo> list;
-  if (!folder_.empty()) {
-    for (TEmulatorInterface& item : ListEmulators(folder_)) {
-      list.push_back(item.Info);
-      listed.emplace(item.Info.Path, std::move(item));
-    }
-  }
-  std::lock_guard lock(mutex_);
-  listed_ = std::move(listed);
-  return list;
+  return listed_.Keep(folder_.empty() ? std::vector<TEmulatorInterface>{} : ListEmulators(folder_));
 }
 
 std::unique_ptr<THidHandle> EmulatorBus::Open(const std::string& path, Access access) {
-  TEmulatorInterface emulator;
-  {
-    std::lock_guard lock(mutex_);
-    const auto it = listed_.find(path);
-    if (it == listed_.end()) return nullptr;
-    emulator = it->second;
-  }
-  return OpenEmulator(emulator, access);
+  const auto emulator = listed_.Find(path);
+  return emulator ? OpenEmulator(*emulator, access) : nullptr;
 }
 
 }  // namespace vd

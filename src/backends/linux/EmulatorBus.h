@@ -5,14 +5,11 @@
 // idle connection per emulator (which ends when the emulator dies, even by
 // SIGKILL), and posts device-change code 7.
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "backends/linux/DeviceChangeNotifier.h"
+#include "backends/linux/DeviceWatcher.h"
 #include "backends/linux/EmulatorHid.h"
 #include "platform/EventLoop.h"
 #include "platform/HidBus.h"
@@ -35,15 +32,12 @@ class EmulatorBus final : public HidBus {
   const std::string& Folder() const { return folder_; }
 
  private:
-  void Watch();
+  void Watch(int stop);
 
   std::string folder_;
-  TDeviceChangeNotifier notifier_;
-  std::mutex mutex_;
-  std::map<std::string, TEmulatorInterface> listed_;  // by path, from the last listing
+  TListedInterfaces<TEmulatorInterface> listed_;
   int inotify_ = -1;
-  int stop_ = -1;  // eventfd that ends the watcher
-  std::thread watcher_;
+  TDeviceWatcher watcher_;  // last: its thread uses the above
 };
 
 }  // namespace vd

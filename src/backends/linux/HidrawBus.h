@@ -2,8 +2,7 @@
 // The hidraw nodes of the machine as HID interfaces in the Windows form (see
 // HidrawNode.h). Which nodes exist comes from a THidrawNodes source: udev on
 // a running system. A watcher thread waits on the source's change descriptor
-// and posts device-change code 7, so the EventLoop port needs no descriptor
-// watching.
+// and posts device-change code 7.
 //
 // A node appears to the kernel before udev has set it up: until then it may
 // be root-only, so opening it fails. Only nodes that udev has initialised are
@@ -15,14 +14,11 @@
 // of which come from sysfs anyway; what is left (open, one ioctl, poll and
 // read) is a few lines, and a second library would add nothing but a layer.
 
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "backends/linux/DeviceChangeNotifier.h"
+#include "backends/linux/DeviceWatcher.h"
 #include "backends/linux/HidrawNode.h"
 #include "platform/EventLoop.h"
 #include "platform/HidBus.h"
@@ -55,14 +51,11 @@ class HidrawBus final : public HidBus {
   void SetDeviceChangeHandler(std::function<void(uintptr_t code)> handler) override;
 
  private:
-  void Watch();
+  void Watch(int stop);
 
   std::unique_ptr<THidrawNodes> nodes_;
-  TDeviceChangeNotifier notifier_;
-  std::mutex mutex_;
-  std::map<std::string, THidrawInterface> listed_;  // by path, from the last listing
-  int stop_ = -1;                                   // eventfd that ends the watcher
-  std::thread watcher_;
+  TListedInterfaces<THidrawInterface> listed_;
+  TDeviceWatcher watcher_;  // last: its thread uses the above
 };
 
 }  // namespace vd

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FakeHidrawNodes.h"
 #include "backends/linux/HidrawNode.h"
 #include "backends/linux/TabletDescriptors.h"
 #include "support/TempFolder.h"
@@ -31,14 +32,7 @@ struct HidrawHandleTest : ::testing::Test {
   void TearDown() override { close(writer); }
 
   THidrawInterface Collection(const TBytes& descriptor, size_t index) {
-    THidrawFacts facts;
-    facts.DevNode = node;
-    facts.SysName = "hidraw7";
-    facts.Interface = 2;
-    facts.VendorID = 0x08F2;
-    facts.ProductID = 0x6811;
-    facts.VersionNumber = 0x0A1F;
-    facts.Product = "Pen Tablet [R701]";
+    THidrawFacts facts = TabletVendorNode(node, "0007");
     facts.ReportDescriptor = descriptor;
     return InterfacesOfNode(facts).at(index);
   }
@@ -98,7 +92,7 @@ TEST_F(HidrawHandleTest, CancelEndsThisAndEveryLaterRead) {
 TEST_F(HidrawHandleTest, QueriesComeFromTheNodesFactsWhileItExists) {
   auto query = OpenHidraw(Collection(kTabletVendorDescriptor, 1), HidBus::Access::QueryOnly);
   ASSERT_TRUE(query);
-  EXPECT_EQ(query->Attributes(), (THidAttributes{0x08F2, 0x6811, 0x0A1F}));
+  EXPECT_EQ(query->Attributes(), (THidAttributes{0x08F2, 0x6811, 0x1806}));
   EXPECT_EQ(query->InputReportByteLength(), 64);
   EXPECT_EQ(query->IndexedString(2, 254), u"Pen Tablet [R701]");
   EXPECT_EQ(query->IndexedString(2, 4), u"Pen ");

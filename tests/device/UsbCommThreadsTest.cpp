@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
 
 #include "device/SimRig.h"
 #include "device/UsbComm.h"
+#include "support/Process.h"
 
 namespace vd {
 namespace {
@@ -98,10 +98,8 @@ TEST_F(UsbCommThreadsTest, AReadRefusedAtFirstIsTriedAgainAndCommandsGoOutOnceAc
   link.SetOnPenData(TUsbComm::TPenDataEvent::Calling(&onPen));
   ASSERT_TRUE(link.Connected);
   const unsigned refusedBefore = rig.tablet.RefusedOpens();
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (rig.tablet.RefusedOpens() == refusedBefore && std::chrono::steady_clock::now() < limit)
-    std::this_thread::yield();
-  ASSERT_GT(rig.tablet.RefusedOpens(), refusedBefore) << "the read thread has been refused";
+  ASSERT_TRUE(WaitUntil([&] { return rig.tablet.RefusedOpens() > refusedBefore; }))
+      << "the read thread has been refused";
   rig.tablet.SetRefuseReadWriteOpen(false);
   rig.tablet.SendPen(0xC0, 1, 1, 0);
   ASSERT_TRUE(pen.Wait(1));

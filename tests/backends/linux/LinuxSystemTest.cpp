@@ -1,4 +1,4 @@
-#include "main/LinuxSystem.h"
+#include "backends/linux/LinuxSystem.h"
 
 #include <gtest/gtest.h>
 

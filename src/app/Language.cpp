@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/FileStore.h"
-#include "core/IniFile.h"
+#include "core/LayeredIniFile.h"
 #include "core/TextFile.h"
 #include "platform/System.h"
 #include "platform/Text.h"
@@ -81,7 +81,6 @@ const std::array<TLanguageIds, 7> kLanguageIds{{
 }};
 
 std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
-std::vector<uint8_t> AsBytes(const std::string& text) { return {text.begin(), text.end()}; }
 
 std::vector<std::string> ReadLines(const std::vector<uint8_t>& file, Text& text) {
   const std::string bytes = AsText(file);
@@ -116,10 +115,9 @@ void TLanguage::LoadLanguage(uint16_t languageId) {
   LanguageIndex = kBuiltInLanguageIndex;
   const char* languageName = LanguageNameOf(languageId);
 
-  const TFileStore store(system_.ProgramFolder(), system_.UserDataFolder());
-  const auto setup = store.Read(kSetupFile);
-  if (!setup) return LoadDefaultCaptions();
-  TIniFile ini(AsText(*setup));
+  const TFileStore store = FileStoreOf(system_);
+  TLayeredIniFile ini(store, kSetupFile);
+  if (!ini.Exists()) return LoadDefaultCaptions();
   const std::string languageFile = ini.ReadString(kMainItem, "LanFile", kDefaultLanguageFile);
   const int32_t languagesCount = ini.ReadInteger(kMainItem, "LanguagesCount", 0);
   if (languagesCount <= 0) return LoadDefaultCaptions();
@@ -131,7 +129,7 @@ void TLanguage::LoadLanguage(uint16_t languageId) {
     LanguageIndex = kBuiltInLanguageIndex;
     ini.WriteInteger(kMainItem, "UserSelectLan", kBuiltInLanguageIndex);
     ini.WriteBool(kMainItem, "UserSelectLanEnable", false);
-    store.Write(kSetupFile, AsBytes(ini.Text()));
+    ini.Save();
   }
 
   const auto file = store.Read(text_.AnsiToUtf8(languageFile));
@@ -157,13 +155,11 @@ void TLanguage::LoadLanguage(uint16_t languageId) {
 }
 
 bool TLanguage::SaveLanguageChoice(bool userSelected) {
-  const TFileStore store(system_.ProgramFolder(), system_.UserDataFolder());
-  const auto setup = store.Read(kSetupFile);
-  if (!setup) return false;
-  TIniFile ini(AsText(*setup));
+  TLayeredIniFile ini(FileStoreOf(system_), kSetupFile);
+  if (!ini.Exists()) return false;
   ini.WriteBool(kMainItem, "UserSelectLanEnable", userSelected);
   ini.WriteInteger(kMainItem, "UserSelectLan", LanguageIndex);
-  return store.Write(kSetupFile, AsBytes(ini.Text()));
+  return ini.Save();
 }
 
 }  // namespace vd

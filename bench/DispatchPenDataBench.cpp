@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "CountingAllocator.h"
+#include "support/CountingAllocator.h"
 #include "app/Main.h"
 #include "support/SimPlatform.h"
 

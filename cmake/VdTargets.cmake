@@ -69,12 +69,15 @@ function(vd_tests name)
     endif()
     add_executable(${exe} ${${group}} ${fixtures})
     target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+    target_link_libraries(${exe} PRIVATE ${ARG_LIBS} vd_test_support GTest::gmock GTest::gtest_main)
     vd_warnings(${exe})
+    # Tests run in an empty folder that must stay empty: a test writes only
+    # into folders of its own.
     if(group STREQUAL "plain")
-      gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60)
+      gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${VD_TEST_WORKDIR})
     else()
-      gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${group})
+      gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 60 WORKING_DIRECTORY ${VD_TEST_WORKDIR}
+                           PROPERTIES LABELS ${group})
       set_property(GLOBAL APPEND PROPERTY VD_${group}_TEST_TARGETS ${exe})
     endif()
   endforeach()

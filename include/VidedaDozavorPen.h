@@ -51,6 +51,14 @@ inline constexpr char kMainWindowClass[] = "TVidedaDozavorMain";
 inline constexpr char kMainWindowText[] = "17fd6b14-01d9-0485-c2d0-e90816022a7a";
 inline constexpr char kNumberedMessageAtom[] = "VIDEDA_DOZAVOR_MESSAGE";
 
+// Numbered messages a client may send to the main window (message_type
+// kNumberedMessageAtom, the number in data.l[2]).
+inline constexpr uint32_t kShowPanelMessage = 1124;  // wParam 0, lParam 0: opens the control panel
+inline constexpr uint32_t kExternalByteMessage =
+    1125;  // low byte of wParam: byte 3 of the tablet's command 6
+inline constexpr uint32_t kRotationMessage =
+    1126;  // wParam 0..3: the tablet's power-on rotation (0, 90, 270, 180 degrees)
+
 // Registered window messages.
 inline constexpr char kDataMessageName[] = "BRISK_OTTER_2005";
 inline constexpr char kFlagMessageName[] = "CALM_OTTER_2015";

@@ -22,7 +22,8 @@ bool TApplication::Start() {
   // A lock that cannot be taken for another reason counts as being first.
   if (platform_.singleInstance != nullptr && !platform_.singleInstance->Acquire(kMutexName)) {
     if (platform_.desktop != nullptr) {
-      const WindowHandle running = platform_.desktop->FindWindowA(kMainClassName, kMainWindowText);
+      const WindowHandle running =
+          platform_.desktop->FindWindowA(pen::kMainWindowClass, pen::kMainWindowText);
       if (running != 0) platform_.desktop->PostMessageA(running, MainMessages::Show, 0, 0);
     }
     return false;

@@ -7,7 +7,7 @@
 namespace vd {
 
 TVidedaDozavorMain::TVidedaDozavorMain(const TPlatform& platform, TProgramWindows windows)
-    : TForm(*platform.loop, "VidedaDozavorMain", kMainClassName),
+    : TForm(*platform.loop, "VidedaDozavorMain", pen::kMainWindowClass),
       tmrTrayIcon(*platform.loop, kTrayTickMs),
       tmrPressureLine(*platform.loop, 100),
       tmrApply(*platform.loop, 400),
@@ -39,7 +39,7 @@ void TVidedaDozavorMain::FormCreate() {
     Moniter = std::make_unique<TMyMoniter>(*p.desktop);
     if (p.input != nullptr) SimMouse = std::make_unique<TSimMouse>(*p.desktop, *p.input);
     handle_ = p.desktop->CreateMessageWindow(
-        kMainClassName, kMainWindowText,
+        pen::kMainWindowClass, pen::kMainWindowText,
         [this](uint32_t message, uint32_t wParam, uint32_t lParam) { WndProc(message, wParam, lParam); });
   }
   if (p.registry != nullptr && p.system != nullptr && p.shell != nullptr) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "VidedaDozavorPen.h"
 #include "app/Language.h"
 #include "app/MyRegistry.h"
 #include "device/UsbComm.h"
@@ -34,17 +35,15 @@
 
 namespace vd {
 
-// How other processes find the main window.
-inline constexpr char kMainClassName[] = "TVidedaDozavorMain";
-inline constexpr char kMainWindowText[] = "17fd6b14-01d9-0485-c2d0-e90816022a7a";
-
+// How other processes find the main window and what they may send it: the
+// public client header says it once.
 namespace MainMessages {
-constexpr uint32_t Show = WindowMessages::User + 100;          // 1124
-constexpr uint32_t ExternalByte = WindowMessages::User + 101;  // 1125
-constexpr uint32_t Rotation = WindowMessages::User + 102;      // 1126
-constexpr uint32_t Close = 16;                                 // WM_CLOSE
-constexpr uint32_t Destroy = 2;                                // WM_DESTROY
-constexpr uint32_t QueryEndSession = 17;                       // WM_QUERYENDSESSION
+constexpr uint32_t Show = pen::kShowPanelMessage;
+constexpr uint32_t ExternalByte = pen::kExternalByteMessage;
+constexpr uint32_t Rotation = pen::kRotationMessage;
+constexpr uint32_t Close = 16;            // WM_CLOSE
+constexpr uint32_t Destroy = 2;           // WM_DESTROY
+constexpr uint32_t QueryEndSession = 17;  // WM_QUERYENDSESSION
 }  // namespace MainMessages
 
 // The other windows of the program, created before the main window; each

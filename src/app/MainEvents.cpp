@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/Main.h"
+#include "keys/KeyModels.h"
 #include "platform/EventLoop.h"
 #include "platform/Shell.h"
 
@@ -35,7 +36,7 @@ void TVidedaDozavorMain::TabletConnectChanged(bool connected) {
     const std::string& model = UsbComm->ModelName;
     lblVer.SetCaption(std::string(kSoftwareVersion) + "  HVer: " + UsbComm->FirmwareVersion + " " + model);
     UsbComm->SendCommand5();
-    btnSetKeys.SetVisible(model == "R703" || model == "R701");
+    btnSetKeys.SetVisible(FindKeyModel(model) != nullptr);
     const std::optional<int> firmware = DecimalOf(UsbComm->FirmwareVersion);
     btnRotation.SetVisible(firmware && *firmware >= kFirmwareWithRotation);
     SetWorkMode(OnlyMouseMode() ? 2 : 1);

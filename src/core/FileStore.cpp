@@ -10,12 +10,15 @@ namespace vd {
 namespace fs = std::filesystem;
 
 namespace {
+// A folder that is not named holds no files: its path is empty, and empty
+// paths are never read or written (they would mean the working folder).
 std::string Join(const std::string& folder, const std::string& name) {
-  return folder.empty() ? name : (fs::path(folder) / name).string();
+  return folder.empty() ? std::string() : (fs::path(folder) / name).string();
 }
 }  // namespace
 
 bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& bytes) {
+  if (path.empty()) return false;
   static std::atomic<unsigned> counter{0};
   const std::string temp = path + ".tmp" + std::to_string(counter.fetch_add(1));
   {
@@ -40,6 +43,7 @@ bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& by
 }
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
+  if (path.empty()) return std::nullopt;
   // Only regular files: reading a folder through a file stream throws from
   // deep inside the library instead of failing.
   std::error_code ec;
@@ -75,8 +79,9 @@ bool TFileStore::Write(const std::string& name, const std::vector<uint8_t>& byte
 }
 
 bool TFileStore::HasUserCopy(const std::string& name) const {
+  const std::string user = Join(userFolder_, name);
   std::error_code ec;
-  return !userFolder_.empty() && fs::is_regular_file(Join(userFolder_, name), ec);
+  return !user.empty() && fs::is_regular_file(user, ec);
 }
 
 std::optional<std::vector<uint8_t>> TFileStore::ReadProgramCopy(const std::string& name) const {
@@ -84,7 +89,6 @@ std::optional<std::vector<uint8_t>> TFileStore::ReadProgramCopy(const std::strin
 }
 
 std::optional<std::vector<uint8_t>> TFileStore::ReadUserCopy(const std::string& name) const {
-  if (userFolder_.empty()) return std::nullopt;
   return ReadWholeFile(Join(userFolder_, name));
 }
 

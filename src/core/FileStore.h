@@ -22,7 +22,8 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path);
 
 class TFileStore {
  public:
-  // userFolder may be empty: then everything lives in the program folder.
+  // Either folder may be empty (not named): it then holds no files, and
+  // everything lives in the other one.
   TFileStore(std::string programFolder, std::string userFolder, bool programFolderShared = false);
 
   // Where name is read from: the user's copy when it exists, else the program's.
@@ -41,9 +42,6 @@ class TFileStore {
   bool WriteProgramCopy(const std::string& name, const std::vector<uint8_t>& bytes) const;
   // Creates the user folder when missing. False without a user folder.
   bool WriteUserCopy(const std::string& name, const std::vector<uint8_t>& bytes) const;
-
-  const std::string& ProgramFolder() const { return programFolder_; }
-  const std::string& UserFolder() const { return userFolder_; }
 
  private:
   std::string programFolder_;

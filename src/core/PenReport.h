@@ -20,7 +20,6 @@ class TPenReport {
   static constexpr size_t kSize = 7;
   static constexpr uint8_t kInRange = 0xC0;
   static constexpr uint8_t kStatusMask = 0xCF;  // bits 4 and 5 are ignored everywhere
-  static constexpr uint8_t kTip = 0x01, kBarrel1 = 0x02, kBarrel2 = 0x04;
 
   // Empty when the report is too short or is a key report.
   static std::optional<TPenReport> From(uint8_t* data, size_t size) {

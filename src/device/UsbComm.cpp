@@ -6,6 +6,7 @@
 #include "core/PenReport.h"
 #include "core/Unicode.h"
 #include "device/JvHidDeviceReadThread.h"
+#include "keys/KeyModels.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
 #include "platform/HidBus.h"
@@ -224,7 +225,7 @@ void TUsbComm::Identify(TJvHidDevice& device) {
   std::snprintf(version, sizeof version, "%04X", unsigned{device.Attributes().VersionNumber});
   FirmwareVersion = version;
   LoadSettings();
-  ModelName = "R700";
+  ModelName = kUnknownModel;
   // A tablet still starting up answers with a short text; one that has gone
   // answers nothing, and waiting for it would never end.
   std::u16string text = device.ReadIndexedString(2);
@@ -233,7 +234,7 @@ void TUsbComm::Identify(TJvHidDevice& device) {
     text = device.ReadIndexedString(2);
   }
   ModelName = ModelFromProductText(Utf16ToUtf8(text), ModelName);
-  if (ModelName == "R703" || ModelName == "R701") {
+  if (FindKeyModel(ModelName) != nullptr) {
     ButtonsLoadKeys(ModelName);
     SendCommand6(true);
   }

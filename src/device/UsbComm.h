@@ -42,6 +42,8 @@ class TUsbComm {
   static constexpr uint32_t kProductTextRetryMs = 200;
   static constexpr size_t kShortProductText = 4;  // UTF-16 units: a tablet still starting up
   static constexpr uint32_t kReleaseSleepMs = 200;
+  // The model of a tablet whose product text names none.
+  static constexpr const char* kUnknownModel = "R700";
 
   // Identifies a tablet that is already attached before returning.
   explicit TUsbComm(const TPlatform& platform);
@@ -100,7 +102,7 @@ class TUsbComm {
   bool Connected = false;
   uintptr_t WindowHandle = 0;  // the main window's, for the memory access
   std::string FirmwareVersion;
-  std::string ModelName = "R700";
+  std::string ModelName = kUnknownModel;
 
   std::array<uint8_t, 4> SavedSettings{};  // KeyUsage, KeyModifiers, PressureTrim high, low
 

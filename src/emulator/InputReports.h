@@ -22,6 +22,7 @@ struct TStrokePoint {
   uint16_t X = 0;
   uint16_t Y = 0;
   uint16_t Pressure = 0;
+  friend bool operator==(const TStrokePoint&, const TStrokePoint&) = default;
 };
 
 // The reports of one stroke: each point with the tip down while its pressure

@@ -37,7 +37,6 @@ class TButtonManager {
   TButtonManager& operator=(const TButtonManager&) = delete;
 
   void SetModel(std::string model) { model_ = std::move(model); }
-  const std::string& Model() const { return model_; }
 
   // The path the model's file is read from: the user's copy when one exists,
   // else the program folder's.

@@ -89,7 +89,6 @@ class TMapFile {
     return {static_cast<uint16_t>(v), static_cast<uint16_t>(v >> 16), static_cast<uint16_t>(v >> 32),
             static_cast<uint16_t>(v >> 48)};
   }
-  void OpenBlock();
   void RetargetOnPress(uint8_t status);
   void MapToDesktop(TPacket& packet);
   // With blockLock_ held: puts packet into the ring; the window to notify, or 0.

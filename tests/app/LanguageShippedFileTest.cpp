@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // The build copies the data files beside the programs, tests included.
 fs::path ProgramFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-fs::path SourceData() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "data"; }
+fs::path SourceData() { return VD_SOURCE_DATA; }
 
 std::string ReadText(const fs::path& path) {
   const auto bytes = ReadWholeFile(path.string());

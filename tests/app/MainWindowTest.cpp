@@ -105,7 +105,7 @@ TEST_F(MainWindow, NormalMouseModeConnectsInWorkMode2) {
 
 TEST_F(MainWindow, TakesTheLanguagesTextsAndLayout) {
   Create();
-  EXPECT_EQ(sim.desktop.FindWindowA(kMainClassName, kMainWindowText), main->Handle());
+  EXPECT_EQ(sim.desktop.FindWindowA(pen::kMainWindowClass, pen::kMainWindowText), main->Handle());
   EXPECT_EQ(main->Bounds().Width, 805);
   EXPECT_EQ(main->Bounds().Height, 498);
   EXPECT_TRUE(main->StayOnTop());

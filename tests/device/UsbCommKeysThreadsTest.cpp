@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "device/SimRig.h"
 #include "device/UsbComm.h"
 #include "keys/UsKeyboardLayout.h"
+#include "support/Process.h"
 #include "support/TempFolder.h"
 
 namespace vd {
@@ -105,8 +107,15 @@ TEST_F(UsbCommKeysThreadsTest, WithoutTheInputPortKeysHaveNoEffect) {
   EXPECT_EQ(link.KeyDefinitionTable(), nullptr);
   link.SaveKeyDefinitions();
   link.SendSettings();
+  // A pen report after the key report: once it arrives, the read thread has
+  // handled the key report too, and nothing it did may be waiting.
+  std::atomic<bool> penArrived{false};
+  auto onPen = [&](uint8_t, uint8_t*, uint16_t) { penArrived = true; };
+  link.SetOnPenData(TUsbComm::TPenDataEvent::Calling(&onPen));
   rig.tablet.SendKeys(1u << 0);
-  EXPECT_FALSE(rig.loop.WaitForPosted(1, std::chrono::milliseconds(50)));
+  rig.tablet.SendPen(0xC0, 1, 1, 0);
+  ASSERT_TRUE(WaitUntil([&] { return penArrived.load(); }));
+  EXPECT_EQ(rig.loop.RunPending(), 0u);
   EXPECT_TRUE(fs::is_empty(tmp.Path("prog")));
 }
 

@@ -102,7 +102,7 @@ TEST_F(UsbCommTest, CommandBytes) {
   EXPECT_EQ(rig.shell.Beeps(), 0);
 }
 
-TEST_F(UsbCommTest, CommandsStartThreeToFourHundredMillisecondsApart) {
+TEST_F(UsbCommTest, CommandsStartThreeHundredMillisecondsApart) {
   TUsbComm link(rig.Platform());
   link.SendCommand5();
   link.SetWorkMode(1);
@@ -110,11 +110,8 @@ TEST_F(UsbCommTest, CommandsStartThreeToFourHundredMillisecondsApart) {
   link.SendCommand5();  // long after the last: not delayed
   const auto log = rig.tablet.FeatureLog();
   ASSERT_EQ(log.size(), 4u);
-  for (size_t i = 1; i < 3; ++i) {
-    const uint64_t gap = log[i].TimeMs - log[i - 1].TimeMs;
-    EXPECT_GE(gap, 300u);
-    EXPECT_LT(gap, 400u);
-  }
+  // The virtual clock waits exactly: each command starts when the pacing allows it.
+  for (size_t i = 1; i < 3; ++i) EXPECT_EQ(log[i].TimeMs - log[i - 1].TimeMs, 300u) << i;
   EXPECT_EQ(log[3].TimeMs, log[2].TimeMs + 1000);
   EXPECT_EQ(link.LastCommandTime(), log[3].TimeMs);
 }

@@ -61,7 +61,7 @@ TEST_F(ProgramE2e, ASecondStartOpensThePanelAndEnds) {
   unsigned long panel = 0;
   ASSERT_TRUE(WaitUntil([&] { return (panel = x11.Find(kPanelClass, kPanelTitle)) != 0; }));
   EXPECT_FALSE(x11.Viewable(panel));
-  TProcess second("videdadozavor", {}, temp.Path("second.out"));
+  TProcess second("videdadozavor", {.OutputFile = temp.Path("second.out")});
   EXPECT_EQ(second.WaitExit(), 0);
   EXPECT_TRUE(WaitUntil([&] { return x11.Viewable(panel); }));
   EXPECT_TRUE(program->Running());

@@ -18,34 +18,19 @@
 #include <string>
 #include <vector>
 
-#include "EmulatorProcess.h"
-#include "Process.h"
 #include "VidedaDozavorPen.h"
 #include "X11Windows.h"
 #include "backends/linux/LinuxDeviceMemory.h"
+#include "support/EmulatorProcess.h"
+#include "support/Environment.h"
+#include "support/Process.h"
 #include "support/TempFolder.h"
+#include "support/XServer.h"
 
 namespace vd {
 
-constexpr char kXvfb[] = "/usr/bin/Xvfb";
 constexpr char kPanelClass[] = "TVidedaDozavorMain";
 constexpr char kPanelTitle[] = "VidedaDozavor";
-
-// Sets an environment variable for one test, restoring it afterwards.
-class TEnvironment {
- public:
-  TEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~TEnvironment() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-  TEnvironment(const TEnvironment&) = delete;
-  TEnvironment& operator=(const TEnvironment&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 // One user session: its own runtime and configuration folders, the emulated
 // tablet and the program.
@@ -53,19 +38,13 @@ class ProgramE2e : public ::testing::Test {
  protected:
   void SetUp() override {
     // An X server of its own, so that no other test's windows are found.
-    if (!std::filesystem::exists(kXvfb)) GTEST_SKIP() << "needs Xvfb";
-    int number = 300 + getpid() % 500;
-    while (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) ++number;
-    const std::string name = ":" + std::to_string(number);
-    xserver = std::make_unique<TProcess>(
-        kXvfb, std::vector<std::string>{name, "-screen", "0", "1280x800x24", "-nolisten", "tcp"},
-        temp.Path("xvfb.out"));
-    ASSERT_TRUE(WaitForFile("/tmp/.X11-unix/X" + std::to_string(number)));
-    display = std::make_unique<TEnvironment>("DISPLAY", name);
+    VD_NEED_X_SERVER(xserver);
+    display = std::make_unique<TEnvironment>("DISPLAY", xserver.Name());
     mkdir(temp.Path("run").c_str(), 0700);
     mkdir(temp.Path("run/tablet-emulators").c_str(), 0700);
     runtime = std::make_unique<TEnvironment>("XDG_RUNTIME_DIR", temp.Path("run"));
     config = std::make_unique<TEnvironment>("XDG_CONFIG_HOME", temp.Path("config"));
+    data = std::make_unique<TEnvironment>("XDG_DATA_HOME", temp.Path("data"));
     // A sanitizer build of the program checks for leaks at its end, the system's libraries' included.
     const char* lsan = std::getenv("LSAN_OPTIONS");
     leaks = std::make_unique<TEnvironment>(
@@ -73,15 +52,12 @@ class ProgramE2e : public ::testing::Test {
         (lsan != nullptr ? std::string(lsan) + ":" : std::string()) + "suppressions=" VD_LSAN_SUPPRESSIONS);
   }
 
-  // The X server last, cleanly, so it leaves no lock behind.
+  // The processes before the X server they draw on.
   void TearDown() override {
     program.reset();
     client.reset();
     emulator.reset();
-    if (xserver) {
-      xserver->Signal(SIGTERM);
-      xserver->WaitExit(5000);
-    }
+    xserver.Stop();
   }
 
   std::string RegistryFile() const { return temp.Path("config/VidedaDozavor/HKEY_LOCAL_MACHINE.reg"); }
@@ -104,7 +80,7 @@ class ProgramE2e : public ::testing::Test {
   }
   void StartProgram() {
     program =
-        std::make_unique<TProcess>("videdadozavor", std::vector<std::string>{}, temp.Path("program.out"));
+        std::make_unique<TProcess>("videdadozavor", TProcessOptions{.OutputFile = temp.Path("program.out")});
   }
 
   // The command codes the tablet received, in order.
@@ -134,8 +110,8 @@ class ProgramE2e : public ::testing::Test {
   }
 
   void StartClient() {
-    client = std::make_unique<TProcess>("pen-client", std::vector<std::string>{"--print"},
-                                        temp.Path("client.out"));
+    client = std::make_unique<TProcess>(
+        "pen-client", TProcessOptions{.Args = {"--print"}, .OutputFile = temp.Path("client.out")});
   }
   // The client's window once it has registered; 0 before.
   unsigned long ClientWindow() const {
@@ -167,8 +143,8 @@ class ProgramE2e : public ::testing::Test {
   }
 
   TTempFolder temp;
-  std::unique_ptr<TProcess> xserver;
-  std::unique_ptr<TEnvironment> display, runtime, config, leaks;
+  TXServer xserver{1280, 800};
+  std::unique_ptr<TEnvironment> display, runtime, config, data, leaks;
   std::unique_ptr<TProcess> client;
   std::unique_ptr<TEmulatorProcess> emulator;
   std::unique_ptr<TProcess> program;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "VidedaDozavorPen.h"
@@ -16,6 +17,7 @@
 #include "backends/sim/SimSystem.h"
 #include "core/ByteOrder.h"
 #include "platform/Platform.h"
+#include "support/TempFolder.h"
 
 namespace vd {
 
@@ -43,6 +45,12 @@ inline TReport PenReport(uint8_t status, uint16_t x, uint16_t y, uint16_t pressu
 }
 
 struct TSimPlatform {
+  TSimPlatform() {
+    std::filesystem::create_directories(folders.Path("program"));
+    system.SetFolders(folders.Path("program"), folders.Path("user"));
+  }
+
+  TTempFolder folders;  // the program's folder and the user's, for this test only
   SimClock clock;
   SimEventLoop loop{clock};
   SimDesktop desktop{loop};

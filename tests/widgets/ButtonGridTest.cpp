@@ -27,11 +27,14 @@ TEST_F(ButtonGridFixture, PressPicksTheCellAndReleaseReportsIt) {
     std::optional<TCell> reported;
   };
   const Case cases[] = {
-      {0, 0, 0, 0, TCell{0, 0}},         {59, 44, 59, 44, TCell{0, 0}},    {60, 45, 60, 45, TCell{1, 1}},
-      {179, 224, 179, 224, TCell{2, 4}}, {65, 100, 500, -20, TCell{1, 2}},  // released far away: still the
-                                                                            // pressed cell
-      {180, 10, 180, 10, std::nullopt},                                     // right of the last full column
-      {10, 225, 10, 225, std::nullopt},                                     // below the last full row
+      {0, 0, 0, 0, TCell{0, 0}},
+      {59, 44, 59, 44, TCell{0, 0}},
+      {60, 45, 60, 45, TCell{1, 1}},
+      {179, 224, 179, 224, TCell{2, 4}},
+      {65, 100, 500, -20, TCell{1, 2}},  // released far away: still the
+                                         // pressed cell
+      {180, 10, 180, 10, std::nullopt},  // right of the last full column
+      {10, 225, 10, 225, std::nullopt},  // below the last full row
   };
   for (const Case& c : cases) {
     clicked.clear();

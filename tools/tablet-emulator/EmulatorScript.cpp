@@ -69,6 +69,23 @@ TScriptLine ParseScriptLine(const std::string& line) {
   return {std::nullopt, "unknown step: " + command};
 }
 
+TScript ParseScript(const std::string& text, const std::string& source) {
+  TScript script;
+  std::istringstream in(text);
+  int number = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++number;
+    TScriptLine parsed = ParseScriptLine(line);
+    if (!parsed.Error.empty()) {
+      script.Errors.push_back(source + ":" + std::to_string(number) + ": " + parsed.Error);
+    } else if (parsed.Step) {
+      script.Steps.push_back(std::move(*parsed.Step));
+    }
+  }
+  if (!script.Errors.empty()) script.Steps.clear();
+  return script;
+}
+
 const char* DemoScript() {
   return "wait 500\n"
          "pen 2048 2048 0          # hover in the middle\n"

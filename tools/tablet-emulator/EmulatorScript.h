@@ -31,6 +31,14 @@ struct TScriptLine {
 };
 TScriptLine ParseScriptLine(const std::string& line);
 
+// The steps of a whole script text; each wrong line gives one error,
+// "<source>:<line number>: <what is wrong>", and no steps are kept then.
+struct TScript {
+  std::vector<TScriptStep> Steps;
+  std::vector<std::string> Errors;
+};
+TScript ParseScript(const std::string& text, const std::string& source);
+
 // The built-in demonstration: a hover, two strokes, each key, an unplug and a replug.
 const char* DemoScript();
 

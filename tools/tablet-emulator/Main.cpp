@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "EmulatorOptions.h"
 #include "EmulatorScript.h"
 #include "EmulatorServer.h"
 #include "backends/linux/RuntimeFolder.h"
@@ -67,91 +68,6 @@ void OnSignal(int) {
   if (server != nullptr) server->Stop();
   const char byte = 1;
   [[maybe_unused]] const ssize_t n = write(stopPipe[1], &byte, 1);
-}
-
-struct TOptions {
-  std::string Name = "tablet";
-  std::string Folder;
-  std::string Product = "Pen Tablet [R701]";
-  uint16_t Firmware = TVirtualTablet::kVersionNumber;
-  std::string Script;
-  bool Demo = false;
-  bool Once = false;
-  std::string Log;
-};
-
-bool ParseOptions(int argc, char** argv, TOptions& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(kHelp, stdout);
-      std::exit(0);
-    }
-    if (arg == "--demo") {
-      o.Demo = true;
-      continue;
-    }
-    if (arg == "--once") {
-      o.Once = true;
-      continue;
-    }
-    if (i + 1 >= argc) {
-      std::fprintf(stderr, "tablet-emulator: %s needs a value (see --help)\n", arg.c_str());
-      return false;
-    }
-    const std::string value = argv[++i];
-    if (arg == "--name") {
-      const bool plain =
-          !value.empty() &&
-          value.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") ==
-              std::string::npos;
-      if (!plain) {
-        std::fprintf(stderr, "tablet-emulator: --name takes letters, digits, '_' and '-'\n");
-        return false;
-      }
-      o.Name = value;
-    } else if (arg == "--folder") {
-      o.Folder = value;
-    } else if (arg == "--model") {
-      o.Product = "Pen Tablet [" + value + "]";
-    } else if (arg == "--product") {
-      o.Product = value;
-    } else if (arg == "--firmware") {
-      char* end = nullptr;
-      const unsigned long v = std::strtoul(value.c_str(), &end, 16);
-      if (value.empty() || *end != '\0' || v > 0xFFFF) {
-        std::fprintf(stderr, "tablet-emulator: --firmware takes 1 to 4 hex digits\n");
-        return false;
-      }
-      o.Firmware = static_cast<uint16_t>(v);
-    } else if (arg == "--script") {
-      o.Script = value;
-    } else if (arg == "--log") {
-      o.Log = value;
-    } else {
-      std::fprintf(stderr, "tablet-emulator: unknown option %s (see --help)\n", arg.c_str());
-      return false;
-    }
-  }
-  return true;
-}
-
-// The steps of a whole script text; false (with messages) when a line is wrong.
-bool ParseScript(const std::string& text, const std::string& source, std::vector<TScriptStep>& steps) {
-  std::istringstream in(text);
-  bool good = true;
-  int number = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++number;
-    TScriptLine parsed = ParseScriptLine(line);
-    if (!parsed.Error.empty()) {
-      std::fprintf(stderr, "tablet-emulator: %s:%d: %s\n", source.c_str(), number, parsed.Error.c_str());
-      good = false;
-    } else if (parsed.Step) {
-      steps.push_back(std::move(*parsed.Step));
-    }
-  }
-  return good;
 }
 
 // Waits ms unless the emulator is being stopped; false when it is.
@@ -217,11 +133,26 @@ bool RunStdin(TVirtualTablet& tablet) {
   }
 }
 
+// Appends the script's steps; false (with its errors shown) when a line is wrong.
+bool TakeScript(const TScript& script, std::vector<TScriptStep>& steps) {
+  for (const std::string& error : script.Errors) std::fprintf(stderr, "tablet-emulator: %s\n", error.c_str());
+  steps.insert(steps.end(), script.Steps.begin(), script.Steps.end());
+  return script.Errors.empty();
+}
+
 int Main(int argc, char** argv) {
-  TOptions options;
-  if (!ParseOptions(argc, argv, options)) return 2;
+  const TParsedOptions parsed = ParseEmulatorOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.Error.empty()) {
+    std::fprintf(stderr, "tablet-emulator: %s\n", parsed.Error.c_str());
+    return 2;
+  }
+  const TEmulatorOptions& options = parsed.Options;
+  if (options.Help) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
   std::vector<TScriptStep> steps;
-  if (options.Demo && !ParseScript(DemoScript(), "demo", steps)) return 2;
+  if (options.Demo && !TakeScript(ParseScript(DemoScript(), "demo"), steps)) return 2;
   if (!options.Script.empty() && options.Script != "-") {
     std::ifstream file(options.Script);
     std::stringstream text;
@@ -230,7 +161,7 @@ int Main(int argc, char** argv) {
       std::fprintf(stderr, "tablet-emulator: can't read %s\n", options.Script.c_str());
       return 2;
     }
-    if (!ParseScript(text.str(), options.Script, steps)) return 2;
+    if (!TakeScript(ParseScript(text.str(), options.Script), steps)) return 2;
   }
   std::string folder = options.Folder;
   if (folder.empty()) folder = RuntimeSubfolder(kEmulatorFolderName).value_or("");
@@ -244,11 +175,6 @@ int Main(int argc, char** argv) {
     return 1;
   }
 
-  // A USB string descriptor holds at most 126 UTF-16 units.
-  if (Utf8ToUtf16(options.Product).size() > 126) {
-    std::fprintf(stderr, "tablet-emulator: the product text is longer than 126 characters\n");
-    return 2;
-  }
   SteadyClock clock;
   TVirtualTablet tablet(clock);
   tablet.SetVersionNumber(options.Firmware);

@@ -42,8 +42,6 @@ class SimEventLoop final : public EventLoop {
   // (a guard against a hung test, not a timer); then runs the pending calls.
   // True when count calls were waiting.
   bool WaitForPosted(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10));
-  // Makes the calling thread the main thread.
-  void AdoptCurrentThread() { mainThread_ = std::this_thread::get_id(); }
 
  private:
   int64_t NowUs() const { return static_cast<int64_t>(clock_.NowUs()); }

@@ -1,5 +1,7 @@
 #pragma once
-// A configurable system: major version 10 and language 1033 unless set.
+// A configurable system: major version 10 and language 1033 unless set. Its
+// folders are not named until a test names them, so nothing is read from or
+// written to the working folder.
 
 #include <atomic>
 #include <cstdint>
@@ -37,7 +39,7 @@ class SimSystem final : public System {
   std::atomic<uint16_t> language_{1033};
   std::atomic<bool> programFolderShared_{false};
   std::mutex mutex_;
-  std::string programFolder_ = ".";
+  std::string programFolder_;
   std::string userFolder_;
 };
 

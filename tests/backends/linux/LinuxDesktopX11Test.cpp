@@ -6,23 +6,18 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xrandr.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
-#include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "VidedaDozavorPen.h"
 #include "backends/linux/LinuxDesktop.h"
-#include "backends/linux/XServer.h"
 #include "backends/sim/SimClock.h"
 #include "backends/sim/SimEventLoop.h"
-
-extern char** environ;
+#include "support/Process.h"
+#include "support/XServer.h"
 
 namespace vd {
 namespace {
@@ -37,7 +32,7 @@ struct TReceived {
 class LinuxDesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
+    VD_NEED_X_SERVER(server);
     desktop = std::make_unique<LinuxDesktop>(loop, server.Name().c_str());
     ASSERT_TRUE(desktop->Valid());
     other = XOpenDisplay(server.Name().c_str());
@@ -102,38 +97,14 @@ void Click(Display* d, unsigned button) {
   XSync(d, False);
 }
 
-std::string ClientPath() {
-  char self[PATH_MAX] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  return (std::filesystem::path(std::string(self, n > 0 ? static_cast<size_t>(n) : 0)).parent_path() /
-          "vd_x11_message_client")
-      .string();
-}
-
 TEST_F(LinuxDesktopTest, AClientProcessFindsTheMainWindowRegistersAndIsNotified) {
   EXPECT_EQ(desktop->FindWindowA(pen::kMainWindowClass, pen::kMainWindowText), main);
   EXPECT_EQ(desktop->FindWindowA(pen::kMainWindowClass, "another text"), 0u);
   EXPECT_EQ(desktop->FindWindowA("TOther", pen::kMainWindowText), 0u);
 
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  const std::string path = ClientPath(), display = "DISPLAY=" + server.Name();
-  std::vector<char*> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.push_back(*e);
-  }
-  env.push_back(const_cast<char*>(display.c_str()));
-  env.push_back(nullptr);
-  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-  pid_t child = -1;
-  ASSERT_EQ(posix_spawn(&child, path.c_str(), &actions, nullptr, argv, env.data()), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  FILE* lines = fdopen(out[0], "r");
+  TProcess client("vd_x11_message_client", {.OutputPipe = true, .Environment = {{"DISPLAY", server.Name()}}});
+  ASSERT_TRUE(client.Started());
+  FILE* lines = client.Output();
   unsigned long clientWindow = 0;
   long clientPid = 0;
   ASSERT_EQ(fscanf(lines, "window %lu pid %ld", &clientWindow, &clientPid), 2);
@@ -149,9 +120,7 @@ TEST_F(LinuxDesktopTest, AClientProcessFindsTheMainWindowRegistersAndIsNotified)
   EXPECT_EQ(fscanf(lines, " notified %u %u", &wParam, &lParam), 2);
   EXPECT_EQ(wParam, 7u);
   EXPECT_EQ(lParam, pen::kNewPacket);
-  fclose(lines);
-  int status = -1;
-  waitpid(child, &status, 0);
+  const int status = client.Kill(0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "EmulatorProcess.h"
 #include "backends/sim/SimClock.h"
 #include "backends/sim/SimEventLoop.h"
 #include "backends/sim/SimInput.h"
@@ -22,6 +21,7 @@
 #include "backends/sim/SimSystem.h"
 #include "device/SimRig.h"
 #include "device/UsbComm.h"
+#include "support/EmulatorProcess.h"
 #include "support/TempFolder.h"
 
 namespace vd {

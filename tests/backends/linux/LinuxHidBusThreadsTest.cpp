@@ -8,12 +8,13 @@
 #include <future>
 #include <memory>
 
-#include "EmulatorProcess.h"
 #include "backends/linux/LinuxHidBus.h"
 #include "backends/linux/TabletDescriptors.h"
 #include "backends/sim/SimClock.h"
 #include "backends/sim/SimEventLoop.h"
+#include "support/EmulatorProcess.h"
 #include "support/TempFolder.h"
+#include "support/ThreadState.h"
 
 namespace vd {
 namespace {
@@ -30,13 +31,19 @@ struct LinuxHidBusThreadsTest : ::testing::Test {
   void SetUp() override { ASSERT_EQ(mkdir(folder.c_str(), 0700), 0); }
 
   // A read blocked on another thread for up to a minute ends with Cancelled
-  // as soon as CancelRead is called (or at once, if the cancel came first).
+  // as soon as CancelRead is called. The cancel comes only once the reader
+  // sleeps in its wait, so this is the blocked read, not one that finds the
+  // cancel already made.
   static void ExpectCancelEndsABlockedRead(THidHandle& handle) {
+    std::atomic<pid_t> readerThread{0};
     auto reader = std::async(std::launch::async, [&] {
+      readerThread = CurrentThreadId();
       uint8_t buffer[64];
       size_t count = 0;
       return handle.Read(buffer, sizeof buffer, kLongWaitMs, count);
     });
+    ASSERT_TRUE(WaitUntil([&] { return readerThread != 0; }));
+    ASSERT_TRUE(WaitUntilBlocked(readerThread));
     handle.CancelRead();
     ASSERT_EQ(reader.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_EQ(reader.get(), R::Cancelled);

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "backends/linux/LinuxInput.h"
-#include "backends/linux/XServer.h"
+#include "support/X11Events.h"
+#include "support/XServer.h"
 
 namespace vd {
 namespace {
@@ -34,7 +35,7 @@ std::ostream& operator<<(std::ostream& os, const TSeen& s) {
 class LinuxInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(server.Name().empty()) << "Xvfb did not start";
+    VD_NEED_X_SERVER(server);
     watcher = XOpenDisplay(server.Name().c_str());
     ASSERT_NE(watcher, nullptr);
     window = XCreateSimpleWindow(watcher, DefaultRootWindow(watcher), 0, 0, 1920, 1080, 0, 0, 0);

@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
-#include "RuntimeVariable.h"
 #include "VidedaDozavorPen.h"
 #include "pen/MapFile.h"
+#include "support/Environment.h"
 #include "support/SimPlatform.h"
 #include "support/TempFolder.h"
 
@@ -51,7 +51,7 @@ struct TSeen {
 
 TEST(LinuxSharedMemory, BlockIsSharedWithASecondProcessAndSurvivesARestartWithItsClients) {
   TTempFolder temp;
-  TRuntimeVariable runtime(temp.Root().c_str());
+  TEnvironment runtime("XDG_RUNTIME_DIR", temp.Root());
   TSimPlatform sim;
   LinuxSharedMemory memory;
   sim.platform.sharedMemory = &memory;

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "RuntimeVariable.h"
 #include "backends/linux/RuntimeFolder.h"
+#include "support/Environment.h"
 #include "support/TempFolder.h"
 
 namespace vd {
@@ -19,7 +19,7 @@ constexpr const char* kName = "TabletDriver_BriskOtter";
 
 TEST(LinuxSingleInstance, SecondHolderIsRefusedUntilTheFirstIsKilled) {
   TTempFolder temp;
-  TRuntimeVariable runtime(temp.Root().c_str());
+  TEnvironment runtime("XDG_RUNTIME_DIR", temp.Root());
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t holder = fork();
@@ -53,10 +53,10 @@ TEST(LinuxSingleInstance, SecondHolderIsRefusedUntilTheFirstIsKilled) {
 
 TEST(RuntimeFolder, XdgFolderOrAPrivateFallbackUnderTmp) {
   {
-    TRuntimeVariable runtime("/run/user/4242");
+    TEnvironment runtime("XDG_RUNTIME_DIR", "/run/user/4242");
     EXPECT_EQ(RuntimeFolder(), "/run/user/4242");
   }
-  TRuntimeVariable unset(nullptr);
+  TEnvironment unset("XDG_RUNTIME_DIR", std::nullopt);
   const std::string fallback = "/tmp/videda-dozavor-" + std::to_string(geteuid());
   ASSERT_EQ(RuntimeFolder(), fallback);
   struct stat st {};

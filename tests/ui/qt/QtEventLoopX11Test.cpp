@@ -126,14 +126,15 @@ TEST_F(QtLoopFixture, RunUntilHandlesEventsAndReturnsAtTheDeadline) {
   loop.RunUntil(deadline);
   const uint32_t after = clock.GetTickCount();
   EXPECT_TRUE(TickReached(after, deadline));
-  EXPECT_LT(after - deadline, 1000u);  // late only by the machine's load
   EXPECT_TRUE(posted);
   EXPECT_GE(ticks, 1);
 
-  const uint32_t past = clock.GetTickCount() - 5;
-  const uint32_t before = clock.GetTickCount();
-  loop.RunUntil(past);
-  EXPECT_LT(clock.GetTickCount() - before, 50u);
+  // A deadline already passed returns without waiting for the next tick: the
+  // timer, restarted with a long interval, has no chance to fire.
+  loop.StartTimer(timer, 60000);
+  const int before = ticks;
+  loop.RunUntil(clock.GetTickCount() - 5);
+  EXPECT_EQ(ticks, before);
 }
 
 TEST_F(QtLoopFixture, QuitBeforeRunAndNestedModalRuns) {

@@ -1,6 +1,10 @@
 #include "ui/qt/QtTestApp.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
+
+#include "support/XServer.h"
 
 namespace vd {
 
@@ -8,11 +12,17 @@ QApplication& TestApp() {
   static int argc = 1;
   static char name[] = "vd-qt-tests";
   static char* argv[] = {name, nullptr};
+  // The server ends with the process; the application is never destroyed, so
+  // Qt keeps its connection to the end.
+  static TXServer server;
   static QApplication* app = [] {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("QT_QPA_PLATFORM") == nullptr) {
+    if (server.Started()) {
+      setenv("DISPLAY", server.Name().c_str(), 1);
+    } else {
+      if (XServerRequired()) ADD_FAILURE() << "Xvfb did not start";
       setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
-    return new QApplication(argc, argv);  // lives until the process ends
+    return new QApplication(argc, argv);
   }();
   return *app;
 }

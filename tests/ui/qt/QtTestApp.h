@@ -1,6 +1,7 @@
 #pragma once
 // The one QApplication of a Qt test program, made on first use on the main
-// thread. Without DISPLAY the tests run on the offscreen platform.
+// thread, on an X server of the program's own; on the offscreen platform
+// where no Xvfb can be started (a failure where one is required).
 
 #include <QApplication>
 

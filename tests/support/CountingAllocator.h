@@ -1,6 +1,7 @@
 #pragma once
 // Heap allocations made through operator new since the program started.
-// Linking CountingAllocator.cpp replaces the global operator new to count.
+// Linking vd_counting_allocator replaces the global operator new to count
+// (only where AllocationCount is used, so only those programs count).
 
 #include <cstdint>
 

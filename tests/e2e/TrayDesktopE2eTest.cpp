@@ -50,11 +50,11 @@ class TrayDesktop : public ProgramE2e {
       GTEST_SKIP() << "needs openbox and tint2";
     }
     x11 = std::make_unique<TX11Windows>();  // on this test's X server
-    windowManager =
-        std::make_unique<TProcess>(kOpenbox, std::vector<std::string>{}, temp.Path("openbox.out"));
+    windowManager = std::make_unique<TProcess>(kOpenbox, TProcessOptions{.QuietErrors = true});
     std::ofstream(temp.Path("tint2rc")) << kTint2Config;
-    panel = std::make_unique<TProcess>(kTint2, std::vector<std::string>{"-c", temp.Path("tint2rc")},
-                                       temp.Path("tint2.out"));
+    panel = std::make_unique<TProcess>(kTint2, TProcessOptions{.Args = {"-c", temp.Path("tint2rc")},
+                                                               .OutputFile = temp.Path("tint2.out"),
+                                                               .QuietErrors = true});
     // The session's panel is up before the programs of the autostart.
     ASSERT_TRUE(WaitUntil([this] { return x11->SelectionOwned("_NET_SYSTEM_TRAY_S0"); }));
   }
@@ -62,7 +62,7 @@ class TrayDesktop : public ProgramE2e {
     program.reset();
     panel.reset();
     windowManager.reset();
-    x11.reset();
+    x11.reset();  // before its X server goes
     ProgramE2e::TearDown();
   }
 

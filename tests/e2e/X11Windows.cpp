@@ -9,7 +9,11 @@
 
 namespace vd {
 
-TX11Windows::TX11Windows() : display_(XOpenDisplay(nullptr)) {}
+TX11Windows::TX11Windows() : display_(XOpenDisplay(nullptr)) {
+  // Other clients' windows come and go between a listing and the next
+  // request about them: such a request fails, and the test goes on.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+}
 
 TX11Windows::~TX11Windows() {
   if (display_ != nullptr) XCloseDisplay(display_);

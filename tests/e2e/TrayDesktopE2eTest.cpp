@@ -1,19 +1,15 @@
-// The program on a desktop of the distribution: openbox as the window
-// manager and tint2's panel with its XEmbed tray, the tray host that draws
-// the icon in a window of the program's own and passes it the clicks.
+// The tray on an XEmbed tray host of the distribution, tint2's panel: the
+// host embeds a window of the program's own that draws the icon and takes
+// the clicks, double clicks included.
 
 #include <fstream>
 
-#include "ProgramFixture.h"
+#include "DesktopFixture.h"
 
 namespace vd {
 namespace {
 
-constexpr char kOpenbox[] = "/usr/bin/openbox";
 constexpr char kTint2[] = "/usr/bin/tint2";
-// The WM_CLASS class part of the program's windows that Qt names: the tray
-// icon, the menu, the message box.
-constexpr char kProgramClass[] = "VidedaDozavor";
 
 // A panel at the bottom with a taskbar and a tray, nothing else.
 constexpr char kTint2Config[] =
@@ -41,16 +37,12 @@ TBadge BadgeOf(const std::vector<uint32_t>& pixels) {
   return TBadge::None;
 }
 
-class TrayDesktop : public ProgramE2e {
+class XEmbedTray : public DesktopSession {
  protected:
   void SetUp() override {
-    ProgramE2e::SetUp();
+    DesktopSession::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    if (!std::filesystem::exists(kOpenbox) || !std::filesystem::exists(kTint2)) {
-      GTEST_SKIP() << "needs openbox and tint2";
-    }
-    x11 = std::make_unique<TX11Windows>();  // on this test's X server
-    windowManager = std::make_unique<TProcess>(kOpenbox, TProcessOptions{.QuietErrors = true});
+    if (!std::filesystem::exists(kTint2)) GTEST_SKIP() << "needs tint2";
     std::ofstream(temp.Path("tint2rc")) << kTint2Config;
     panel = std::make_unique<TProcess>(kTint2, TProcessOptions{.Args = {"-c", temp.Path("tint2rc")},
                                                                .OutputFile = temp.Path("tint2.out"),
@@ -61,9 +53,7 @@ class TrayDesktop : public ProgramE2e {
   void TearDown() override {
     program.reset();
     panel.reset();
-    windowManager.reset();
-    x11.reset();  // before its X server goes
-    ProgramE2e::TearDown();
+    DesktopSession::TearDown();
   }
 
   // The icon once the tray has embedded and shown it; 0 before. Until the
@@ -72,24 +62,11 @@ class TrayDesktop : public ProgramE2e {
     const std::vector<unsigned long> windows = x11->Viewables(kProgramClass);
     return windows.size() == 1 ? windows[0] : 0;
   }
-  bool HasNoTaskbarEntry(unsigned long window) {
-    const std::vector<std::string> states = x11->States(window);
-    return std::find(states.begin(), states.end(), "_NET_WM_STATE_SKIP_TASKBAR") != states.end();
-  }
-  // Viewable windows of the program other than those given.
-  std::vector<unsigned long> NewWindows(const std::vector<unsigned long>& known) {
-    std::vector<unsigned long> windows;
-    for (unsigned long w : x11->Viewables(kProgramClass)) {
-      if (std::find(known.begin(), known.end(), w) == known.end()) windows.push_back(w);
-    }
-    return windows;
-  }
 
-  std::unique_ptr<TProcess> windowManager, panel;
-  std::unique_ptr<TX11Windows> x11;
+  std::unique_ptr<TProcess> panel;
 };
 
-TEST_F(TrayDesktop, TheIconFollowsTheTabletAndItsMenuEndsTheProgram) {
+TEST_F(XEmbedTray, TheIconFollowsTheTabletAndItsMenuEndsTheProgram) {
   StartProgram();
   unsigned long icon = 0;
   ASSERT_TRUE(WaitUntil([&] { return (icon = TrayIcon()) != 0; }));
@@ -100,14 +77,14 @@ TEST_F(TrayDesktop, TheIconFollowsTheTabletAndItsMenuEndsTheProgram) {
 
   // A double click opens the panel, which the taskbar does not list; again
   // after it was hidden, when the window manager has dropped its states.
-  const unsigned long panelWindow = x11->Find(kPanelClass, kPanelTitle);
+  const unsigned long panelWindow = PanelWindow();
   ASSERT_NE(panelWindow, 0u);
   for (int showing = 0; showing < 2; ++showing) {
     SCOPED_TRACE(showing);
     x11->Click(icon, 1, 2);
     ASSERT_TRUE(WaitUntil([&] { return x11->Viewable(panelWindow); }));
     EXPECT_TRUE(HasNoTaskbarEntry(panelWindow));
-    x11->Click(panelWindow, 1, 1, 764 + 19, 3 + 19);  // the close button
+    x11->Click(panelWindow, 1, 1, kCloseButtonX, kCloseButtonY);
     ASSERT_TRUE(WaitUntil([&] { return !x11->Viewable(panelWindow); }));
   }
 
@@ -120,13 +97,7 @@ TEST_F(TrayDesktop, TheIconFollowsTheTabletAndItsMenuEndsTheProgram) {
   x11->Key("Down");
   x11->Key("Down");
   x11->Key("Return");
-  std::vector<unsigned long> question;
-  ASSERT_TRUE(WaitUntil([&] { return !(question = NewWindows(withMenu)).empty(); }));
-  EXPECT_TRUE(program->Running());
-  x11->Key("Return");
-  const int status = program->WaitExit();
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ConfirmTheEnd(withMenu);
 }
 
 }  // namespace

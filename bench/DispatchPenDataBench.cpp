@@ -6,8 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "support/CountingAllocator.h"
 #include "app/Main.h"
+#include "support/CountingAllocator.h"
 #include "support/SimPlatform.h"
 
 namespace vd {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "app/TextLines.h"
 #include "core/FileStore.h"
 #include "core/LayeredIniFile.h"
-#include "core/TextFile.h"
 #include "platform/System.h"
 #include "platform/Text.h"
 
@@ -80,14 +80,6 @@ const std::array<TLanguageIds, 7> kLanguageIds{{
     {"Portuguese", {22, 1046, 2070}},
 }};
 
-std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
-
-std::vector<std::string> ReadLines(const std::vector<uint8_t>& file, Text& text) {
-  const std::string bytes = AsText(file);
-  const TTextBody body = DetectEncoding(bytes);
-  return SplitLines(body.encoding == TextEncoding::Ansi ? text.AnsiToUtf8(body.bytes) : DecodeUnicode(body));
-}
-
 }  // namespace
 
 const char* LanguageNameOf(uint16_t languageId) {
@@ -134,7 +126,7 @@ void TLanguage::LoadLanguage(uint16_t languageId) {
 
   const auto file = store.Read(text_.AnsiToUtf8(languageFile));
   if (!file) return LoadDefaultCaptions();
-  const std::vector<std::string> lines = ReadLines(*file, text_);
+  const std::vector<std::string> lines = TextFileLines(*file, text_);
 
   int32_t block = ini.ReadInteger(kLanIndex, languageName, kBuiltInLanguageIndex);
   if (UserSelected) {

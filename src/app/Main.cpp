@@ -10,7 +10,7 @@ TVidedaDozavorMain::TVidedaDozavorMain(const TPlatform& platform, TProgramWindow
     : TForm(*platform.loop, "VidedaDozavorMain", pen::kMainWindowClass),
       tmrTrayIcon(*platform.loop, kTrayTickMs),
       tmrPressureLine(*platform.loop, 100),
-      tmrApply(*platform.loop, 400),
+      tmrApply(*platform.loop, kApplyFirstMs),
       platform_(platform),
       windows_(windows),
       oldSystem_(platform.system != nullptr && platform.system->MajorVersion() < 6),
@@ -43,7 +43,7 @@ void TVidedaDozavorMain::FormCreate() {
         [this](uint32_t message, uint32_t wParam, uint32_t lParam) { WndProc(message, wParam, lParam); });
   }
   if (p.registry != nullptr && p.system != nullptr && p.shell != nullptr) {
-    MyRegistry = std::make_unique<TMyRegistry>(*p.registry, *p.system, *p.shell);
+    MyRegistry = std::make_unique<TMyRegistry>(*p.registry, *p.system, *p.shell, p.log);
   }
   if (p.system != nullptr && p.text != nullptr) {
     Language = std::make_unique<TLanguage>(*p.system, *p.text);

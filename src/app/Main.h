@@ -3,7 +3,8 @@
 // icon with its menu, the owner of every worker, the target of the
 // program's window messages, and the shutdown. Its pen path (DispatchPenData
 // and the distribution of the screen mapping) lives in Main.cpp, its layout
-// and texts in MainLayout.cpp, its handlers in MainEvents.cpp.
+// and texts in MainLayout.cpp, its handlers in MainEvents.cpp, the settings
+// controls of the panel in MainPanel.cpp.
 
 #include <atomic>
 #include <cstddef>
@@ -70,6 +71,13 @@ class TVidedaDozavorMain : public TForm {
   // While the link waits with the loop running, a shutdown asked for meanwhile
   // is looked at again this often.
   static constexpr uint32_t kDeferredReleaseMs = 50;
+  // The delayed apply: 400 ms for the first change after the start, 500 ms
+  // after a move of the track bar, 1000 ms once the timer has fired.
+  static constexpr uint32_t kApplyFirstMs = 400;
+  static constexpr uint32_t kApplyTrackBarMs = 500;
+  static constexpr uint32_t kApplyLaterMs = 1000;
+  // The track bar's label shows the trim in these steps.
+  static constexpr int kTrimLabelFactor = 5;
 
   // Uses the platform's desktop, input, system, clock, loop, shell, shared
   // memory, registry, text and HID bus; the loop must be there.
@@ -105,6 +113,31 @@ class TVidedaDozavorMain : public TForm {
   void tmrTrayIconTimer();
   void FormShow();
   void FormHide();
+
+  // The settings controls. Changes are applied by tmrApply a moment later,
+  // and by the close button, which also stores the tablet's settings.
+  void ScreenMappingChange();
+  void chkOnlyMouseClick();
+  void chkHandWritingRecognizerClick();
+  void trckbr1Change();
+  void btnResetPressureClick();
+  // The default key, z with Ctrl, into the controls; sent at the next apply.
+  void btnResetKeyClick();
+  void tmrApplyTimer();
+  // Applies every control while the panel is open (run by tmrApply only).
+  void btnApplyClick();
+  // The key, its modifiers and the pressure trim to the tablet link, sent
+  // when any of them changed; nothing is stored in the tablet's memory.
+  void ApplyKeyAndPressure();
+  // The link's key, modifiers and trim into the controls.
+  void LoadPanelFromDevice();
+  // Hides the panel, applies every control and stores the tablet's settings.
+  void CloseBtnClick();
+  // Opens the first line of website.txt beside the program, else the built-in address.
+  void btnInternetClick();
+  void btnClearImageClick();
+  // What "Online" opens when website.txt gives no address: set when the program is built.
+  static const char* const kDefaultWebsite;
   void CloseBtnDrawFace(TCanvas& canvas, int w, int h, bool hot, bool down);
   void pnlMainMouseDown(TMouseButton button, int x, int y);
 
@@ -214,6 +247,13 @@ class TVidedaDozavorMain : public TForm {
     if (UsbComm) UsbComm->SetWorkMode(mode);
   }
   void tmrDeferredReleaseTimer();
+  // Restarts tmrApply when a box now differs from its stored value (0/1).
+  void ApplyWhenChanged(const TCheckBox& box, int32_t stored);
+  void SetOnlyMouseMode(int32_t value) {
+    std::atomic_ref<int32_t>(MyRegistry->OnlyMouseMode).store(value, std::memory_order_relaxed);
+  }
+  void ApplyHandWriting();
+  void ApplyMapping();
 
   TPlatform platform_;
   const TProgramWindows windows_;
@@ -222,6 +262,7 @@ class TVidedaDozavorMain : public TForm {
   WindowHandle handle_ = 0;
   bool creating_ = false;  // inside FormCreate
   bool releasePending_ = false;
+  bool releasing_ = false;  // inside ReleaseAll
   TTimer tmrDeferredRelease_;
 };
 

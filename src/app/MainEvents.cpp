@@ -104,6 +104,7 @@ void TVidedaDozavorMain::FormShow() {
   }
   if (windows_.SideBar != nullptr) windows_.SideBar->Hide();
   if (UsbComm) UsbComm->SendCommand5();
+  LoadPanelFromDevice();
   tmrPressureLine.SetEnabled(true);
   ScreenMapping.SetEnabled(platform_.desktop != nullptr && platform_.desktop->MonitorCount() > 1);
   chkOnlyMouse.SetChecked(OnlyMouseMode());
@@ -114,6 +115,8 @@ void TVidedaDozavorMain::FormHide() {
   tmrPressureLine.SetEnabled(false);
   imgDraw.ClearPicture();
 }
+
+void TVidedaDozavorMain::btnClearImageClick() { imgDraw.ClearPicture(); }
 
 void TVidedaDozavorMain::tmrTrayIconTimer() {
   tmrTrayIcon.SetEnabled(false);
@@ -185,11 +188,16 @@ uint32_t TVidedaDozavorMain::EndMessage() {
 void TVidedaDozavorMain::ReleaseAll() {
   // Asked for from a message handled while the creation handler or the link
   // waits with the loop running: the workers are in use further up the stack.
-  if (creating_ || (UsbComm && UsbComm->Waiting())) {
+  // The same for a registry error box open in a save (its loop runs the
+  // messages), and an end asked for again while this release shows one is
+  // left to the release already running.
+  if (releasing_) return;
+  if (creating_ || (UsbComm && UsbComm->Waiting()) || (MyRegistry && MyRegistry->Busy())) {
     releasePending_ = true;
     tmrDeferredRelease_.SetEnabled(true);
     return;
   }
+  releasing_ = true;
   releasePending_ = false;
   tmrDeferredRelease_.SetEnabled(false);
   if (UsbComm) {
@@ -198,8 +206,7 @@ void TVidedaDozavorMain::ReleaseAll() {
   }
   if (MyRegistry) {
     if (Moniter) MyRegistry->ScreenMapIndex = Moniter->MapIndex;
-    std::atomic_ref<int32_t>(MyRegistry->OnlyMouseMode)
-        .store(chkOnlyMouse.Checked() ? 1 : 0, std::memory_order_relaxed);
+    SetOnlyMouseMode(chkOnlyMouse.Checked() ? 1 : 0);
     MyRegistry.reset();
   }
   MapFile.reset();
@@ -207,6 +214,7 @@ void TVidedaDozavorMain::ReleaseAll() {
   Hook.reset();
   SimMouse.reset();
   Moniter.reset();
+  releasing_ = false;
 }
 
 void TVidedaDozavorMain::tmrDeferredReleaseTimer() {

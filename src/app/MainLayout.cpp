@@ -57,17 +57,23 @@ void TVidedaDozavorMain::LayOut() {
   CloseBtn.OnDrawFace = [this](TCanvas& c, int w, int h, bool hot, bool down) {
     CloseBtnDrawFace(c, w, h, hot, down);
   };
-  CloseBtn.OnClick = [this] { Hide(); };
+  CloseBtn.OnClick = [this] { CloseBtnClick(); };
   Place(pnlFound, 16, 52, 345, 41);
   pnlFound.SetColor(kClSkyBlue);
 
-  Place(lblScreenMapping, 18, 120, 180, 16, "ScreenMapping");
+  // Room for two lines beside the list: some languages need them.
+  Place(lblScreenMapping, 18, 108, 190, 44, "ScreenMapping");
+  lblScreenMapping.SetAutoSize(false);
+  lblScreenMapping.SetAlignment(TextFlags::Left | TextFlags::VCenter | TextFlags::WordWrap);
   Place(ScreenMapping, 212, 116, 149, 28);
   ScreenMapping.SetItems({"Virtual Desktop"});
   ScreenMapping.SetItemIndex(0);
+  ScreenMapping.OnChange = [this] { ScreenMappingChange(); };
   Place(chkOnlyMouse, 18, 158, 367, 17, "Normal Mouse Mode");
   Place(chkHandWritingRecognizer, 18, 190, 335, 17, "Enable HandWriting Recognizer");
   chkHandWritingRecognizer.SetChecked(true);
+  chkOnlyMouse.OnClick = [this] { chkOnlyMouseClick(); };
+  chkHandWritingRecognizer.OnClick = [this] { chkHandWritingRecognizerClick(); };
 
   Place(pnl1, 18, 221, 345, 217);
   Place(PressureLine, 40, 8, 262, 180);
@@ -85,36 +91,47 @@ void TVidedaDozavorMain::LayOut() {
   edt1.SetMaxLength(1);
   edt1.SetCharCase(TEdit::TCharCase::Lower);
   edt1.SetText("z");
-  Place(lbl7, 500, 81, 14, 16, " + ");
+  Place(lbl7, 498, 81, 18, 16, " + ");
+  lbl7.SetAutoSize(false);
+  lbl7.SetAlignment(TextFlags::HCenter | TextFlags::Top);
   Place(chk1, 516, 80, 57, 17, "Ctrl  +");
-  Place(chk2, 573, 80, 51, 17, "Alt  +");
-  Place(chk3, 624, 80, 60, 17, "Shift");
+  Place(chk2, 573, 80, 53, 17, "Alt  +");
+  Place(chk3, 626, 80, 60, 17, "Shift");
 
   Place(lblPressureFirmSoft, 461, 105, 140, 16, "Pressure");
-  Place(lblTracjBarPosition, 608, 104, 30, 16, "0");
+  // Right-aligned before the button, clear of a long "Pressure" text.
+  Place(lblTracjBarPosition, 640, 105, 66, 16, "0");
+  lblTracjBarPosition.SetAutoSize(false);
+  lblTracjBarPosition.SetAlignment(TextFlags::Right | TextFlags::Top);
   Place(lblFirm, 470, 142, 40, 16, "Hard");
   Place(trckbr1, 516, 143, 193, 25);
   trckbr1.SetRange(-255, 255);
+  trckbr1.OnChange = [this] { trckbr1Change(); };
   Place(lblSoft, 714, 142, 40, 16, "Soft");
   Place(imgdefaultBtn1, 712, 61, 75, 25);
   Place(imgDefaultBtn, 712, 110, 75, 25);
   Place(btnResetKey, 712, 61, 75, 25, "Set Default");
   Place(btnResetPressure, 712, 110, 75, 25, "Set Default");
+  btnResetKey.OnClick = [this] { btnResetKeyClick(); };
+  btnResetPressure.OnClick = [this] { btnResetPressureClick(); };
 
   Place(pnlDrawArea, 470, 182, 329, 310);
   pnlDrawArea.SetColor(kClWhite);
   Place(imgDraw, 4, 32, 321, 274);
   Place(lblDrawArea, 8, 8, 150, 16, "Test Draw Area");
   Place(btnClearImage, 244, 4, 80, 24, "Clear Image");
+  btnClearImage.OnClick = [this] { btnClearImageClick(); };
   Place(lblNotice, 20, 140, 289, 60, "This area is for testing only,\r\n\r\nit is not a drawing program.");
   lblNotice.SetAutoSize(false);
   lblNotice.SetAlignment(TextFlags::HCenter | TextFlags::Top | TextFlags::WordWrap);
   lblNotice.SetFontColor(kClGray);
 
   Place(btnInternet, 9, 448, 80, 36, "O&nline");
-  Place(btnRotation, 89, 448, 120, 36, "&Rotation");
+  btnInternet.OnClick = [this] { btnInternetClick(); };
+  // Side by side without overlapping: the list starts at 352.
+  Place(btnRotation, 89, 448, 119, 36, "&Rotation");
   btnRotation.Hide();
-  Place(btnSetKeys, 208, 448, 145, 36, "SetKeys");
+  Place(btnSetKeys, 208, 448, 144, 36, "SetKeys");
   btnSetKeys.Hide();
   for (TFlatButton* b :
        {&btnResetKey, &btnResetPressure, &btnClearImage, &btnInternet, &btnRotation, &btnSetKeys}) {
@@ -141,6 +158,7 @@ void TVidedaDozavorMain::LayOut() {
     EndMessage();
   };
   tmrTrayIcon.OnTimer = [this] { tmrTrayIconTimer(); };
+  tmrApply.OnTimer = [this] { tmrApplyTimer(); };
   tmrDeferredRelease_.OnTimer = [this] { tmrDeferredReleaseTimer(); };
   tmrTrayIcon.SetEnabled(true);
 }

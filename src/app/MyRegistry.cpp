@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/AsciiCase.h"
+#include "platform/Log.h"
 #include "platform/Shell.h"
 #include "platform/System.h"
 
@@ -37,8 +38,8 @@ std::optional<TRegistryLocation> SplitRegistryPath(const std::string& path, cons
   return location;
 }
 
-TMyRegistry::TMyRegistry(Registry& registry, System& system, Shell& shell)
-    : registry_(registry), system_(system), shell_(shell) {
+TMyRegistry::TMyRegistry(Registry& registry, System& system, Shell& shell, Log* log)
+    : registry_(registry), system_(system), shell_(shell), log_(log) {
   Load();
 }
 
@@ -53,13 +54,32 @@ std::optional<TRegistryLocation> TMyRegistry::OpenKey() {
 }
 
 void TMyRegistry::ShowError(const char* format, const char* valueName, const std::string& reason) {
-  std::string text = format;
-  text.replace(text.find("%s"), 2, valueName);
-  if (!reason.empty()) text += "\n\n" + reason;
-  shell_.MessageBox(text, kErrorCaption, Shell::BoxButtons::Ok, Shell::BoxIcon::Error);
+  std::string error = format;
+  error.replace(error.find("%s"), 2, valueName);
+  if (errorShown_) {
+    if (log_ != nullptr) log_->Write("registry: " + error + (reason.empty() ? "" : " (" + reason + ")"));
+    return;
+  }
+  errorShown_ = true;
+  shell_.MessageBox(reason.empty() ? error : error + "\n\n" + reason, kErrorCaption, Shell::BoxButtons::Ok,
+                    Shell::BoxIcon::Error);
 }
 
 bool TMyRegistry::Load() {
+  ++busy_;
+  const bool ok = DoLoad();
+  --busy_;
+  return ok;
+}
+
+bool TMyRegistry::Save() {
+  ++busy_;
+  const bool ok = DoSave();
+  --busy_;
+  return ok;
+}
+
+bool TMyRegistry::DoLoad() {
   bool ok = true;
   if (const auto key = OpenKey()) {
     // A refused write is shown once per pass: the next ones would fail alike.
@@ -90,7 +110,7 @@ bool TMyRegistry::Load() {
   return ok;
 }
 
-bool TMyRegistry::Save() {
+bool TMyRegistry::DoSave() {
   const auto key = OpenKey();
   if (!key) {
     ShowError(kWriteError, kSettings.front().name, registry_.Problem());

@@ -2,9 +2,11 @@
 // The program's three settings in the registry, below
 // HKEY_LOCAL_MACHINE\Software\Quorix\VidedaDozavor. Read once at construction
 // (a missing value is created with its default), written by Save and at
-// destruction. Registry errors are shown to the user in an error box and
-// never stop the program; a value that could not be written stays unsaved
-// and Save tries it again.
+// destruction. Registry errors never stop the program: the first of a run
+// is shown to the user in an error box, later ones go to the log (a damaged
+// store would otherwise put a box up at every display change and hold up
+// the session's end). A value that could not be written stays unsaved and
+// Save tries it again.
 
 #include <cstdint>
 #include <optional>
@@ -14,6 +16,7 @@
 
 namespace vd {
 
+class Log;
 class Shell;
 class System;
 
@@ -29,8 +32,8 @@ std::optional<TRegistryLocation> SplitRegistryPath(const std::string& path, cons
 
 class TMyRegistry {
  public:
-  // Sets the defaults, then Load.
-  TMyRegistry(Registry& registry, System& system, Shell& shell);
+  // Sets the defaults, then Load. Without a log, errors after the first box are dropped.
+  TMyRegistry(Registry& registry, System& system, Shell& shell, Log* log = nullptr);
   // Save.
   ~TMyRegistry();
   TMyRegistry(const TMyRegistry&) = delete;
@@ -46,6 +49,10 @@ class TMyRegistry {
   int32_t EnableHandWritingRecognizer = 1;  // 1: handwriting offered
   std::string KeyPath;                      // the key last opened
 
+  // True while Load or Save runs: its error box keeps the message loop
+  // running, and whatever that loop handles must not free this object.
+  bool Busy() const { return busy_ > 0; }
+
   struct TSetting {
     const char* name;
     int32_t TMyRegistry::*field;
@@ -57,10 +64,15 @@ class TMyRegistry {
   // reason: the store's own words for a failure (a damaged settings file, say),
   // shown under the error so the user knows what to fix.
   void ShowError(const char* format, const char* valueName, const std::string& reason = {});
+  bool DoLoad();
+  bool DoSave();
 
   Registry& registry_;
   System& system_;
   Shell& shell_;
+  Log* log_;
+  bool errorShown_ = false;
+  int busy_ = 0;
 };
 
 }  // namespace vd

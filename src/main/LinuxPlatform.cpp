@@ -9,6 +9,7 @@
 #include "backends/linux/LinuxDeviceMemory.h"
 #include "backends/linux/LinuxHidBus.h"
 #include "backends/linux/LinuxInput.h"
+#include "backends/linux/LinuxLog.h"
 #include "backends/linux/LinuxRegistry.h"
 #include "backends/linux/LinuxSharedMemory.h"
 #include "backends/linux/LinuxSingleInstance.h"
@@ -19,6 +20,7 @@ namespace vd {
 
 // In the order they need each other; freed in reverse.
 struct TLinuxPlatform::TPorts {
+  LinuxLog log;
   SteadyClock clock;
   QtEventLoop loop{clock};
   QtShell shell{loop};
@@ -46,7 +48,8 @@ TLinuxPlatform::TLinuxPlatform() : ports_(std::make_unique<TPorts>()) {
                         .singleInstance = &p.singleInstance,
                         .shell = &p.shell,
                         .system = &p.system,
-                        .text = &p.text};
+                        .text = &p.text,
+                        .log = &p.log};
 }
 
 TLinuxPlatform::~TLinuxPlatform() = default;

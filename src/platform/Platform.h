@@ -18,6 +18,7 @@ class Ink;
 class Shell;
 class System;
 class Text;
+class Log;
 
 struct TPlatform {
   Clock* clock = nullptr;
@@ -33,6 +34,7 @@ struct TPlatform {
   Shell* shell = nullptr;
   System* system = nullptr;
   Text* text = nullptr;
+  Log* log = nullptr;
 };
 
 }  // namespace vd

@@ -18,8 +18,10 @@ class Shell {
   // A modal message box on the main thread; texts are UTF-8.
   virtual BoxResult MessageBox(const std::string& text, const std::string& caption, BoxButtons buttons,
                                BoxIcon icon) = 0;
-  // Opens a web address or file with the user's default program; the result is not reported.
-  virtual void OpenAddress(const std::string& address) = 0;
+  // Hands a web address or file to the user's default program. False when
+  // the desktop has none for it or could not start it; what the program
+  // does with the address afterwards is not seen.
+  virtual bool OpenAddress(const std::string& address) = 0;
 };
 
 }  // namespace vd

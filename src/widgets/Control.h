@@ -133,6 +133,8 @@ class TControl {
 
  protected:
   void Notify(TChange change);
+  // Visible without telling the view yet (a form fills itself in first).
+  void StoreVisible(bool visible) { visible_ = visible; }
 
  private:
   void NotifyFontToInheritors();

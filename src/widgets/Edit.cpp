@@ -37,7 +37,11 @@ void TEdit::SetCharCase(TCharCase charCase) {
   SetText(text_);
 }
 
-void TEdit::SetMaxLength(size_t characters) { maxLength_ = characters; }
+void TEdit::SetMaxLength(size_t characters) {
+  if (characters == maxLength_) return;
+  maxLength_ = characters;
+  Notify(TChange::State);
+}
 
 void TEdit::UserEdit(const std::string& text) {
   if (!Enabled()) return;

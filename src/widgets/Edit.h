@@ -1,7 +1,9 @@
 #pragma once
 // A one-line edit field. CharCase converts every text it takes (ASCII
-// letters); MaxLength limits what the user types, in characters (0: no
-// limit). OnChange runs whenever the text changes, by the user or the window.
+// letters), so the field shows what the model holds; MaxLength limits what
+// the user types, in characters (0: no limit), and a field of one character
+// is overtyped. OnChange runs whenever the text changes, by the user or the
+// window.
 
 #include <cstddef>
 #include <functional>

@@ -11,9 +11,16 @@ TForm::TForm(EventLoop& loop, std::string name, std::string className)
 
 void TForm::SetVisible(bool visible) {
   if (visible == Visible()) return;
-  TControl::SetVisible(visible);
-  if (visible && OnShow) OnShow();
-  if (!visible && OnHide) OnHide();
+  if (!visible) {
+    TControl::SetVisible(false);
+    if (OnHide) OnHide();
+    return;
+  }
+  // OnShow places and fills the form before the view maps it, so it never
+  // shows at one place and jumps to another. OnShow may hide it again.
+  StoreVisible(true);
+  if (OnShow) OnShow();
+  if (Visible()) Notify(TChange::Visible);
 }
 
 int TForm::ShowModal() {

@@ -1,8 +1,9 @@
 #pragma once
 // A top-level window: its bounds are its position on the desktop and its
-// client size; Caption is the window text. Showing and hiding run OnShow and
-// OnHide. ShowModal shows the form and keeps the event loop running until
-// ModalResult is set (or the loop is told to quit), then hides it.
+// client size; Caption is the window text. Showing runs OnShow before the
+// view shows the window; hiding runs OnHide after it hid it. ShowModal shows
+// the form and keeps the event loop running until ModalResult is set (or the
+// loop is told to quit), then hides it.
 // A form starts hidden and borderless (as every window of the program is),
 // not on top, opaque.
 

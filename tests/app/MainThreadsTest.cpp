@@ -45,6 +45,32 @@ TEST_F(MainThreads, DispatchRunsBesideTheMainThread) {
   for (const auto& r : tablet.FeatureLog()) EXPECT_TRUE(r.Accepted);
 }
 
+// The panel's applies and its close button switch "Normal Mouse Mode" and
+// send work modes while the reading thread, after each foreground change,
+// reads the same choice and sends work modes of its own.
+TEST_F(MainThreads, PanelAppliesBesideThePenPath) {
+  Create();
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    TReport r = PenReport(0xC0, 1000, 1000);
+    while (!done) {
+      main->ForegroundChanged = true;
+      main->DispatchPenData(7, r.data(), static_cast<uint16_t>(r.size()));
+    }
+  });
+  for (int round = 0; round < 6; ++round) {
+    main->MenuShowClick();
+    main->chkOnlyMouse.UserClick();
+    sim.loop.AdvanceBy(TVidedaDozavorMain::kApplyLaterMs);
+    EXPECT_EQ(Stored("OnlyMouseMode"), round % 2 == 0 ? 1u : 0u);
+    main->CloseBtn.Click();
+  }
+  done = true;
+  reader.join();
+  EXPECT_FALSE(main->chkOnlyMouse.Checked());
+  for (const auto& r : tablet.FeatureLog()) EXPECT_TRUE(r.Accepted);
+}
+
 // The tablet's reports travel its read thread to the exchange, smoothed.
 TEST_F(MainThreads, TheTabletsPenReportsReachTheExchange) {
   Create();

@@ -117,7 +117,7 @@ TEST_F(MainWindow, TakesTheLanguagesTextsAndLayout) {
   EXPECT_EQ(main->btnSetKeys.Caption(), "SetKeys");  // the built-in table has no text for it
   EXPECT_EQ(main->CBLanguage.ItemIndex(), 2);
   EXPECT_EQ(main->Moniter->Items, (std::vector<std::string>{"全部显示器", "显示器 1", "显示器 2"}));
-  EXPECT_EQ(main->btnSetKeys.Bounds(), (TRect{208, 448, 145, 36}));
+  EXPECT_EQ(main->btnSetKeys.Bounds(), (TRect{208, 448, 144, 36}));
   EXPECT_EQ(main->trckbr1.Min(), -255);
   EXPECT_EQ(main->trckbr1.Max(), 255);
   EXPECT_FALSE(main->Visible());

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/MyRegistry.h"
+#include "backends/sim/SimLog.h"
 #include "backends/sim/SimRegistry.h"
 #include "backends/sim/SimShell.h"
 #include "backends/sim/SimSystem.h"
@@ -34,6 +35,7 @@ class MyRegistryTest : public testing::Test {
   SimRegistry registry;
   SimSystem system;
   SimShell shell;
+  SimLog log;
 };
 
 using Names = std::vector<std::string>;
@@ -111,31 +113,36 @@ TEST_F(MyRegistryTest, AValueOfAnotherTypeIsShownAndReplacedAtTheNextSave) {
 TEST_F(MyRegistryTest, RefusedWritesAreShownOnceAndNeverTakenAsStored) {
   registry.SetRefuseWriteOf("OnlyMouseMode");
   registry.SetProblemText("the store is read-only");
-  TMyRegistry settings(registry, system, shell);
+  TMyRegistry settings(registry, system, shell, &log);
   EXPECT_EQ(BoxTexts(), Names{"Failed to set data for 'OnlyMouseMode'\n\nthe store is read-only"});
   EXPECT_EQ(Stored("ScreenMapIndex"), 0u);  // the values before and after it are stored
   EXPECT_EQ(Stored("EnableHandWritingRecognizer"), 1u);
   EXPECT_FALSE(Stored("OnlyMouseMode"));
 
+  // Later failures of the run (a save at every display change) go to the log.
   settings.OnlyMouseMode = 1;
+  EXPECT_FALSE(settings.Save());
   EXPECT_FALSE(settings.Save());
   EXPECT_FALSE(Stored("OnlyMouseMode"));
   registry.SetRefuseWriteOf("");
   EXPECT_TRUE(settings.Save());
   EXPECT_EQ(Stored("OnlyMouseMode"), 1u);
-  EXPECT_EQ(shell.Boxes().size(), 2u);
+  EXPECT_EQ(shell.Boxes().size(), 1u);
+  EXPECT_EQ(log.Lines(),
+            (Names{"registry: Failed to set data for 'OnlyMouseMode' (the store is read-only)",
+                   "registry: Failed to set data for 'OnlyMouseMode' (the store is read-only)"}));
 }
 
-TEST_F(MyRegistryTest, AKeyThatCannotBeOpenedLeavesTheDefaultsAndOneBoxPerPass) {
+TEST_F(MyRegistryTest, AKeyThatCannotBeOpenedLeavesTheDefaultsAndOneBoxPerRun) {
   system.SetMajorVersion(5);
   registry.SetRefuseKeys(true);
   {
-    TMyRegistry settings(registry, system, shell);
+    TMyRegistry settings(registry, system, shell, &log);
     EXPECT_EQ(settings.ScreenMapIndex, 0);
     EXPECT_EQ(settings.EnableHandWritingRecognizer, 0);  // the version rule holds regardless
   }
-  EXPECT_EQ(BoxTexts(),
-            (Names{"Failed to set data for 'ScreenMapIndex'", "Failed to set data for 'ScreenMapIndex'"}));
+  EXPECT_EQ(BoxTexts(), Names{"Failed to set data for 'ScreenMapIndex'"});
+  EXPECT_EQ(log.Lines(), Names{"registry: Failed to set data for 'ScreenMapIndex'"});  // the save at the end
   EXPECT_TRUE(registry.Writes().empty());
 }
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -132,14 +133,18 @@ class ProgramE2e : public ::testing::Test {
     }
     return packets;
   }
-  // The rotation byte of the settings block in the tablet's primary copy, read
-  // over the emulator's socket as the program reads it.
-  std::optional<uint8_t> StoredRotation() {
+  // The settings block in the tablet's primary copy, read over the
+  // emulator's socket as the program reads it.
+  std::optional<std::array<uint8_t, 64>> StoredSettingsBlock() {
     LinuxDeviceMemory memory({temp.Path("run/tablet-emulators"), {}});
-    uint8_t page[64] = {};
+    std::array<uint8_t, 64> page{};
     memory.DetectDevice(0);
-    if (memory.ReadBuffer(8191, page, sizeof page, 0) == 0) return std::nullopt;
-    return page[6];
+    if (memory.ReadBuffer(8191, page.data(), page.size(), 0) == 0) return std::nullopt;
+    return page;
+  }
+  std::optional<uint8_t> StoredRotation() {
+    const auto block = StoredSettingsBlock();
+    return block ? std::optional<uint8_t>((*block)[6]) : std::nullopt;
   }
 
   TTempFolder temp;

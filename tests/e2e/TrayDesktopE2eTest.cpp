@@ -19,6 +19,8 @@ constexpr char kTint2Config[] =
     "taskbar_mode = single_desktop\n"
     "systray_padding = 2 2 4\n"
     "systray_icon_size = 22\n";
+// The middle of the icon, drawn at that size.
+constexpr TScreenPoint kIconMiddle{11, 11};
 
 enum class TBadge { None, Green, Red };
 
@@ -81,23 +83,22 @@ TEST_F(XEmbedTray, TheIconFollowsTheTabletAndItsMenuEndsTheProgram) {
   ASSERT_NE(panelWindow, 0u);
   for (int showing = 0; showing < 2; ++showing) {
     SCOPED_TRACE(showing);
-    x11->Click(icon, 1, 2);
+    ClickIn(icon, kIconMiddle, 1, 2);
     ASSERT_TRUE(WaitUntil([&] { return x11->Viewable(panelWindow); }));
     EXPECT_TRUE(HasNoTaskbarEntry(panelWindow));
-    x11->Click(panelWindow, 1, 1, kCloseButtonX, kCloseButtonY);
+    ClickIn(panelWindow, kCloseButton);
     ASSERT_TRUE(WaitUntil([&] { return !x11->Viewable(panelWindow); }));
   }
 
   // A right click opens the menu; its second item, "Stop service",
   // confirmed, ends the program.
   const std::vector<unsigned long> before = x11->Viewables(kProgramClass);
-  x11->Click(icon, 3);
+  ClickIn(icon, kIconMiddle, 3);
   ASSERT_TRUE(WaitUntil([&] { return !NewWindows(before).empty(); }));
-  const std::vector<unsigned long> withMenu = x11->Viewables(kProgramClass);
-  x11->Key("Down");
-  x11->Key("Down");
-  x11->Key("Return");
-  ConfirmTheEnd(withMenu);
+  input->Key("Down");
+  input->Key("Down");
+  input->Key("Return");
+  ConfirmTheEnd();
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ TEST_F(StatusNotifierTray, TheItemShowsTheTabletAClickOpensThePanelAndTheMenuEnd
   ASSERT_TRUE(Ask("activate", "activated"));
   ASSERT_TRUE(WaitUntil([&] { return x11->Viewable(panelWindow); }));
   EXPECT_TRUE(HasNoTaskbarEntry(panelWindow));
-  x11->Click(panelWindow, 1, 1, kCloseButtonX, kCloseButtonY);
+  ClickIn(panelWindow, kCloseButton);
   ASSERT_TRUE(WaitUntil([&] { return !x11->Viewable(panelWindow); }));
 
   // The exported menu holds the two entries; "Stop service" ends the program.
@@ -88,9 +88,8 @@ TEST_F(StatusNotifierTray, TheItemShowsTheTabletAClickOpensThePanelAndTheMenuEnd
   std::getline(words >> std::ws, label);
   std::erase(label, '_');  // the access key's mark
   EXPECT_EQ(label, "Stop service");
-  const std::vector<unsigned long> before = x11->Viewables(kProgramClass);
   ASSERT_TRUE(Ask("click " + id, "clicked"));
-  ConfirmTheEnd(before);
+  ConfirmTheEnd();
 }
 
 }  // namespace

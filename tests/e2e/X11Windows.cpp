@@ -3,7 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XTest.h>
 
 #include "VidedaDozavorPen.h"
 
@@ -127,15 +126,15 @@ bool TX11Windows::SelectionOwned(const char* selection) {
   return display_ != nullptr && XGetSelectionOwner(display_, XInternAtom(display_, selection, False)) != None;
 }
 
-std::vector<std::string> TX11Windows::States(unsigned long window) {
+std::vector<std::string> TX11Windows::Atoms(unsigned long window, const char* property) {
   std::vector<std::string> names;
   if (display_ == nullptr) return names;
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), 0, 64, False,
-                         XA_ATOM, &type, &format, &count, &after, &data) != Success) {
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, property, False), 0, 64, False, XA_ATOM,
+                         &type, &format, &count, &after, &data) != Success) {
     return names;
   }
   const auto* atoms = reinterpret_cast<const Atom*>(data);
@@ -147,30 +146,6 @@ std::vector<std::string> TX11Windows::States(unsigned long window) {
   }
   if (data != nullptr) XFree(data);
   return names;
-}
-
-void TX11Windows::Click(unsigned long window, unsigned button, int count, int x, int y) {
-  if (display_ == nullptr) return;
-  XWindowAttributes attributes{};
-  if (XGetWindowAttributes(display_, window, &attributes) == 0) return;
-  Window child = 0;
-  int rootX = 0, rootY = 0;
-  XTranslateCoordinates(display_, window, DefaultRootWindow(display_), x < 0 ? attributes.width / 2 : x,
-                        y < 0 ? attributes.height / 2 : y, &rootX, &rootY, &child);
-  XTestFakeMotionEvent(display_, -1, rootX, rootY, CurrentTime);
-  for (int i = 0; i < count; ++i) {
-    XTestFakeButtonEvent(display_, button, True, CurrentTime);
-    XTestFakeButtonEvent(display_, button, False, CurrentTime);
-  }
-  XFlush(display_);
-}
-
-void TX11Windows::Key(const char* keysym) {
-  if (display_ == nullptr) return;
-  const KeyCode code = XKeysymToKeycode(display_, XStringToKeysym(keysym));
-  XTestFakeKeyEvent(display_, code, True, CurrentTime);
-  XTestFakeKeyEvent(display_, code, False, CurrentTime);
-  XFlush(display_);
 }
 
 std::vector<uint32_t> TX11Windows::Pixels(unsigned long window) {

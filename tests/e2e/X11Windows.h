@@ -35,13 +35,9 @@ class TX11Windows {
   bool Viewable(unsigned long window);
   // Some client owns the selection, such as a tray's "_NET_SYSTEM_TRAY_S0".
   bool SelectionOwned(const char* selection);
-  // The window's _NET_WM_STATE atoms by name.
-  std::vector<std::string> States(unsigned long window);
-  // Clicks a pointer button count times at (x, y) in the window (the middle
-  // when x is negative), as a person does, through XTest.
-  void Click(unsigned long window, unsigned button, int count = 1, int x = -1, int y = -1);
-  // Presses and releases a key, named as XStringToKeysym names it ("Down").
-  void Key(const char* keysym);
+  // The names of the atoms in an ATOM property of the window, such as
+  // _NET_WM_STATE or _NET_WM_WINDOW_TYPE.
+  std::vector<std::string> Atoms(unsigned long window, const char* property);
   // The window's pixels as 0xRRGGBB, row by row; empty when it cannot be read.
   std::vector<uint32_t> Pixels(unsigned long window);
 

@@ -32,6 +32,28 @@ TEST_F(FormFixture, StartsHiddenAndTellsShowAndHide) {
   EXPECT_EQ(changes, (std::vector<TChange>{TChange::Visible, TChange::Visible, TChange::RequestMove}));
 }
 
+// The view maps the window only once OnShow has placed it, so it never shows
+// at its old place first; hiding tells the view before OnHide runs.
+TEST_F(FormFixture, ShowHandlerPlacesTheFormBeforeTheViewShowsIt) {
+  std::vector<TChange> changes;
+  form.SetObserver([&](TChange ch) { changes.push_back(ch); });
+  form.OnShow = [&] {
+    EXPECT_TRUE(form.Visible());
+    form.SetBounds(100, 50, 805, 498);
+  };
+  form.OnHide = [&] { changes.push_back(TChange::Repaint); };
+  form.Show();
+  form.Hide();
+  EXPECT_EQ(changes,
+            (std::vector<TChange>{TChange::Bounds, TChange::Visible, TChange::Visible, TChange::Repaint}));
+
+  changes.clear();
+  form.OnShow = [&] { form.Hide(); };  // a show handler may refuse
+  form.Show();
+  EXPECT_FALSE(form.Visible());
+  EXPECT_EQ(changes, (std::vector<TChange>{TChange::Visible, TChange::Repaint}));
+}
+
 TEST_F(FormFixture, ModalRunEndsWithItsResult) {
   struct Case {
     const char* name;

@@ -120,6 +120,8 @@ class TCheckBoxView final : public TQtView<QCheckBox> {
     if (c == TChange::Caption) setText(ToQString(box_.Caption()));
     if (c == TChange::Font || c == TChange::Color) ApplyColors(*this, box_);
   }
+  // As a Windows check box: a click anywhere within its bounds toggles it.
+  bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 
  private:
   TCheckBox& box_;
@@ -166,26 +168,46 @@ class TComboBoxView final : public TQtView<QComboBox> {
   TComboBox& combo_;
 };
 
+// A one-character field is overtyped: its character stays selected, so the
+// next key replaces it rather than being refused by the full field.
 class TEditView final : public TQtView<QLineEdit> {
  public:
   TEditView(TEdit& model, QWidget* parent) : TQtView(model, parent), edit_(model) {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
       edit_.UserEdit(text.toStdString());
       SyncOwn(TChange::State);
+      KeepSelected();
     });
     SyncAll();
   }
 
  protected:
   void SyncOwn(TChange c) override {
-    if (c == TChange::State && text() != ToQString(edit_.Text())) {
-      const QSignalBlocker block(this);
-      setText(ToQString(edit_.Text()));
+    if (c == TChange::State) {
+      const int limit = static_cast<int>(edit_.MaxLength());
+      if (maxLength() != (limit == 0 ? kNoLimit : limit)) setMaxLength(limit == 0 ? kNoLimit : limit);
+      if (text() != ToQString(edit_.Text())) {
+        const QSignalBlocker block(this);
+        setText(ToQString(edit_.Text()));
+      }
     }
     if (c == TChange::Font || c == TChange::Color) ApplyColors(*this, edit_);
   }
+  void focusInEvent(QFocusEvent* e) override {
+    QLineEdit::focusInEvent(e);
+    KeepSelected();
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    TQtView::mouseReleaseEvent(e);
+    KeepSelected();
+  }
 
  private:
+  static constexpr int kNoLimit = 32767;  // QLineEdit's own default
+  void KeepSelected() {
+    if (edit_.MaxLength() == 1) selectAll();
+  }
+
   TEdit& edit_;
 };
 

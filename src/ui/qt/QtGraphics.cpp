@@ -107,6 +107,10 @@ QSize TextExtent(const TFont& font, const std::string& text) {
   return QFontMetrics(ToQFont(font)).boundingRect(QRect(), Qt::TextShowMnemonic, DisplayText(text)).size();
 }
 
+QRect TextBounds(const TFont& font, const TRect& box, const std::string& text, unsigned flags) {
+  return QFontMetrics(ToQFont(font)).boundingRect(ToQRect(box), QtTextFlags(flags), DisplayText(text));
+}
+
 void ReplayCommands(QPainter& painter, const std::vector<TDrawCommand>& commands) {
   using TKind = TDrawCommand::TKind;
   for (const TDrawCommand& c : commands) {

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -30,6 +31,10 @@ QFont ToQFont(const TFont& font);
 QString DisplayText(const std::string& text);
 // The size the text takes in the font, lines and access-key marks considered.
 QSize TextExtent(const TFont& font, const std::string& text);
+
+// Where text placed in box by TextFlags lies when drawn (as ReplayCommands
+// draws a TextRect); it reaches past box when the text does not fit.
+QRect TextBounds(const TFont& font, const TRect& box, const std::string& text, unsigned flags);
 
 // Draws the commands in order; coordinates are the painter's.
 void ReplayCommands(QPainter& painter, const std::vector<TDrawCommand>& commands);

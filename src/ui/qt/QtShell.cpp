@@ -40,8 +40,11 @@ Shell::BoxResult QtShell::MessageBox(const std::string& text, const std::string&
   return box.exec() == QMessageBox::Cancel ? BoxResult::Cancel : BoxResult::Ok;
 }
 
-void QtShell::OpenAddress(const std::string& address) {
-  QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromStdString(address)));
+bool QtShell::OpenAddress(const std::string& address) {
+  // On X11 the desktop's URL handler (xdg-open, else $BROWSER) is started
+  // detached: false when there is none or it cannot be started.
+  const QUrl url = QUrl::fromUserInput(QString::fromStdString(address));
+  return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 }  // namespace vd

@@ -14,7 +14,7 @@ class QtShell final : public Shell {
   void MessageBeep(unsigned type) override;
   BoxResult MessageBox(const std::string& text, const std::string& caption, BoxButtons buttons,
                        BoxIcon icon) override;
-  void OpenAddress(const std::string& address) override;
+  bool OpenAddress(const std::string& address) override;
 
  private:
   EventLoop& loop_;

@@ -63,17 +63,25 @@ class TQtView : public W {
   }
   virtual void SyncOwn(TChange) {}
 
+  // The mouse within a control's bounds is that control's, as on Windows: an
+  // event the widget leaves unaccepted (a plain QWidget's default, a check
+  // box beside its text) would go on to the parent, and a press reaching the
+  // panel's background starts moving the window, which takes the pointer and
+  // with it the control's release.
   void mousePressEvent(QMouseEvent* e) override {
     W::mousePressEvent(e);
     model_.MouseDown(ToMouseButton(e->button()), e->position().toPoint().x(), e->position().toPoint().y());
+    e->accept();
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     W::mouseMoveEvent(e);
     model_.MouseMove(e->position().toPoint().x(), e->position().toPoint().y());
+    e->accept();
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     W::mouseReleaseEvent(e);
     model_.MouseUp(ToMouseButton(e->button()), e->position().toPoint().x(), e->position().toPoint().y());
+    e->accept();
   }
 
   TControl& model_;

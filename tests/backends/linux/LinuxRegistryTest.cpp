@@ -4,6 +4,7 @@
 
 #include "app/MyRegistry.h"
 #include "backends/linux/LinuxRegistry.h"
+#include "backends/sim/SimLog.h"
 #include "backends/sim/SimShell.h"
 #include "backends/sim/SimSystem.h"
 #include "core/FileStore.h"
@@ -151,14 +152,18 @@ TEST(LinuxRegistry, AFileThatCannotBeParsedIsReportedAndLeftAsItIs) {
   WriteText(path, broken);
   SimSystem system;
   SimShell shell;
+  SimLog log;
   {
-    TMyRegistry settings(registry, system, shell);
+    TMyRegistry settings(registry, system, shell, &log);
     EXPECT_EQ(settings.EnableHandWritingRecognizer, 1);
   }
   EXPECT_EQ(ReadText(path), broken);
-  ASSERT_EQ(shell.Boxes().size(), 2u);  // Load and Save each report once
-  EXPECT_EQ(shell.Boxes()[0].text, "Failed to set data for 'ScreenMapIndex'\n\n" + path +
-                                       ": line 4: malformed value data (the file is left unchanged)");
+  // The load's error is shown; the save's, at the end, is logged.
+  const std::string problem = path + ": line 4: malformed value data (the file is left unchanged)";
+  ASSERT_EQ(shell.Boxes().size(), 1u);
+  EXPECT_EQ(shell.Boxes()[0].text, "Failed to set data for 'ScreenMapIndex'\n\n" + problem);
+  EXPECT_EQ(log.Lines(),
+            std::vector<std::string>{"registry: Failed to set data for 'ScreenMapIndex' (" + problem + ")"});
   EXPECT_FALSE(registry.WriteInteger(kRoot, "A", "V", 1));
   EXPECT_EQ(ReadText(path), broken);
   EXPECT_EQ(std::distance(fs::directory_iterator(tmp.Root()), fs::directory_iterator{}), 1);

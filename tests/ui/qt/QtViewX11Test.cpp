@@ -17,6 +17,7 @@
 
 #include "backends/sim/SimEventLoop.h"
 #include "support/TempFolder.h"
+#include "support/XTestInput.h"
 #include "ui/qt/QtFormView.h"
 #include "ui/qt/QtGraphics.h"
 #include "ui/qt/QtTestApp.h"
@@ -40,6 +41,10 @@ struct PanelWindow {
     form.SetStayOnTop(true);
     pnlMain.SetBounds(0, 0, 805, 498);
     pnlMain.SetColor(15454649);
+    // As in the program: the background moves the window.
+    pnlMain.OnMouseDown = [this](TMouseButton b, int, int) {
+      if (b == TMouseButton::Left) form.BeginMove();
+    };
     lblVer.SetBounds(8, 5, 54, 16);
     lblVer.SetCaption("Ver: 3.5.1");
     CloseBtn.SetBounds(764, 3, 38, 38);
@@ -165,6 +170,53 @@ TEST_F(QtViewFixture, UserInputReachesTheHandlers) {
 
   view.close();  // from the desktop: the model decides, and hides
   EXPECT_FALSE(win.form.Visible());
+}
+
+// Clicks as the X server delivers them, with no window manager: a press on
+// a control belongs to that control and never reaches the background below
+// it, whose press starts moving the window and takes the pointer.
+TEST_F(QtViewFixture, RealClicksReachTheControlsAndNotTheBackground) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "no X11 display";
+  TXTestInput input;
+  if (!input.Usable()) GTEST_SKIP() << "no XTest";
+  QtFormView view(win.form);
+  win.form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  std::vector<std::string> calls;
+  win.CloseBtn.OnClick = [&] { calls.push_back("CloseBtnClick"); };
+  win.chkOnlyMouse.OnClick = [&] { calls.push_back("chkOnlyMouseClick"); };
+  std::vector<TChange> formChanges;
+  win.form.SetObserver([&](TChange c) { formChanges.push_back(c); });
+  const std::optional<TScreenPoint> origin = input.Origin(view.winId());
+  ASSERT_TRUE(origin);
+  const auto at = [&](int x, int y) { return TScreenPoint{origin->X + x, origin->Y + y}; };
+  const auto settle = [] {
+    for (int i = 0; i < 10; ++i) QTest::qWait(10);
+  };
+  input.Click(at(764 + 19, 3 + 19));  // the close button's centre
+  settle();
+  input.Click(at(18 + 5, 158 + 8));  // the check box
+  settle();
+  input.Click(at(18 + 300, 158 + 8));  // the check box's bounds, right of its text
+  settle();
+  EXPECT_EQ(calls, (std::vector<std::string>{"CloseBtnClick", "chkOnlyMouseClick", "chkOnlyMouseClick"}));
+  EXPECT_TRUE(std::find(formChanges.begin(), formChanges.end(), TChange::RequestMove) == formChanges.end());
+  // Typing into the one-letter field replaces its letter, in lower case.
+  win.edt1.SetText("z");
+  input.Click(at(479 + 10, 76 + 10));
+  settle();
+  input.Key("q", true);
+  settle();
+  EXPECT_EQ(win.edt1.Text(), "q");
+  EXPECT_EQ(Find<QLineEdit>(view, "edt1")->text(), "q");
+  input.Key("1");
+  settle();
+  EXPECT_EQ(win.edt1.Text(), "1");
+  EXPECT_EQ(Find<QLineEdit>(view, "edt1")->text(), "1");
+
+  input.Click(at(400, 470));  // the background
+  settle();
+  EXPECT_FALSE(std::find(formChanges.begin(), formChanges.end(), TChange::RequestMove) == formChanges.end());
 }
 
 TEST_F(QtViewFixture, ScreenshotShowsTheModelsDrawing) {

@@ -19,8 +19,8 @@ uint16_t LanguageIdOfLocale(const std::string& locale);
 // when it exists, shared; else the executable's own folder (a build or a
 // portable copy), the program's to write.
 struct TDataFolder {
-  std::string path;
-  bool shared;
+  std::string Path;
+  bool Shared;
 };
 TDataFolder DataFolderOf(const std::string& exeFolder, const std::string& dataFromBin);
 
@@ -29,8 +29,8 @@ class LinuxSystem final : public System {
   LinuxSystem();
   uint32_t MajorVersion() override { return 10; }
   uint16_t DefaultLanguageId() override { return languageId_; }
-  std::string ProgramFolder() override { return dataFolder_.path; }
-  bool ProgramFolderShared() override { return dataFolder_.shared; }
+  std::string ProgramFolder() override { return dataFolder_.Path; }
+  bool ProgramFolderShared() override { return dataFolder_.Shared; }
   std::string UserDataFolder() override { return userFolder_; }
 
  private:

@@ -35,11 +35,11 @@ TEST(DataFolderOf, IsTheInstalledFolderWhenThereIsOneElseTheProgramsOwn) {
   std::filesystem::create_directories(tmp.Path("build/bin"));
   std::filesystem::create_directories(tmp.Path("usr/share/videdadozavor"));
   const TDataFolder installed = DataFolderOf(tmp.Path("usr/bin"), "../share/videdadozavor");
-  EXPECT_EQ(installed.path, tmp.Path("usr/share/videdadozavor"));
-  EXPECT_TRUE(installed.shared);
+  EXPECT_EQ(installed.Path, tmp.Path("usr/share/videdadozavor"));
+  EXPECT_TRUE(installed.Shared);
   const TDataFolder build = DataFolderOf(tmp.Path("build/bin"), "../share/videdadozavor");
-  EXPECT_EQ(build.path, tmp.Path("build/bin"));
-  EXPECT_FALSE(build.shared);
+  EXPECT_EQ(build.Path, tmp.Path("build/bin"));
+  EXPECT_FALSE(build.Shared);
 }
 
 }  // namespace

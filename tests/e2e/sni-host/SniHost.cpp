@@ -78,21 +78,21 @@ class TWatcher final : public QObject, protected QDBusContext {
 };
 
 struct TMenuEntry {
-  int id = 0;
-  QVariantMap properties;
-  QList<TMenuEntry> children;
+  int Id = 0;
+  QVariantMap Properties;
+  QList<TMenuEntry> Children;
 };
 
 // GetLayout's (ia{sv}av), each child a variant holding the same structure.
 TMenuEntry ReadEntry(const QDBusArgument& argument) {
   TMenuEntry entry;
   argument.beginStructure();
-  argument >> entry.id >> entry.properties;
+  argument >> entry.Id >> entry.Properties;
   argument.beginArray();
   while (!argument.atEnd()) {
     QDBusVariant child;
     argument >> child;
-    entry.children.append(ReadEntry(child.variant().value<QDBusArgument>()));
+    entry.Children.append(ReadEntry(child.variant().value<QDBusArgument>()));
   }
   argument.endArray();
   argument.endStructure();
@@ -168,9 +168,9 @@ class THost final : public QObject {
         return Say("error " + reply.errorMessage());
       }
       const TMenuEntry root = ReadEntry(reply.arguments().at(1).value<QDBusArgument>());
-      for (const TMenuEntry& entry : root.children) {
-        if (!entry.properties.value("visible", true).toBool()) continue;
-        Say(QStringLiteral("menu %1 %2").arg(entry.id).arg(entry.properties.value("label").toString()));
+      for (const TMenuEntry& entry : root.Children) {
+        if (!entry.Properties.value("visible", true).toBool()) continue;
+        Say(QStringLiteral("menu %1 %2").arg(entry.Id).arg(entry.Properties.value("label").toString()));
       }
       return Say("menu end");
     }

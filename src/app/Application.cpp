@@ -29,14 +29,17 @@ bool TApplication::Start() {
     return false;
   }
   EventLoop& loop = *platform_.loop;
-  SideBar = std::make_unique<TForm>(loop, "FormSideBar", "TFormSideBar");
+  SideBar = std::make_unique<TFormSideBar>(platform_);
+  SideBar->FormCreate();
   // The first window is the toolkit's main form: closing it ends the loop.
   SideBar->OnClose = [&loop](TForm::TCloseAction&) { loop.Quit(); };
   SetKeysR703 = std::make_unique<TForm>(loop, "SetKeysR703", "TSetKeysR703");
   SetKeysR701 = std::make_unique<TForm>(loop, "SetKeysR701", "TSetKeysR701");
   SetRotate = std::make_unique<TForm>(loop, "SetRotate", "TSetRotate");
   if (platform_.system != nullptr && platform_.system->MajorVersion() > 5) {
-    FormWrite = std::make_unique<TForm>(loop, "FormWrite", "TFormWrite");
+    FormWrite = std::make_unique<TFormWrite>(platform_, SideBar.get());
+    FormWrite->FormCreate();
+    SideBar->SetWriteForm(FormWrite.get());
   }
   MainWindow = std::make_unique<TVidedaDozavorMain>(
       platform_,
@@ -52,8 +55,8 @@ void TApplication::Run() {
 
 std::vector<TForm*> TApplication::Forms() const {
   std::vector<TForm*> forms;
-  for (TForm* f : {SideBar.get(), SetKeysR703.get(), SetKeysR701.get(), SetRotate.get(), FormWrite.get(),
-                   static_cast<TForm*>(MainWindow.get())}) {
+  for (TForm* f : std::initializer_list<TForm*>{SideBar.get(), SetKeysR703.get(), SetKeysR701.get(),
+                                                SetRotate.get(), FormWrite.get(), MainWindow.get()}) {
     if (f != nullptr) forms.push_back(f);
   }
   return forms;

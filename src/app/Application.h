@@ -35,11 +35,11 @@ class TApplication {
   // major version 6 on.
   std::vector<TForm*> Forms() const;
 
-  std::unique_ptr<TForm> SideBar;
+  std::unique_ptr<TFormSideBar> SideBar;
   std::unique_ptr<TForm> SetKeysR703;
   std::unique_ptr<TForm> SetKeysR701;
   std::unique_ptr<TForm> SetRotate;
-  std::unique_ptr<TForm> FormWrite;
+  std::unique_ptr<TFormWrite> FormWrite;
   std::unique_ptr<TVidedaDozavorMain> MainWindow;
 
  private:

@@ -62,6 +62,7 @@ void TVidedaDozavorMain::FormCreate() {
   }
   chkOnlyMouse.SetChecked(MyRegistry && MyRegistry->OnlyMouseMode == 1);
   chkHandWritingRecognizer.SetChecked(MyRegistry && MyRegistry->EnableHandWritingRecognizer == 1);
+  ConnectSideBar();
   if (oldSystem_) chkOnlyMouse.Hide();
   HandWritingActive = false;
   UsbComm = std::make_unique<TUsbComm>(p);
@@ -96,7 +97,10 @@ void TVidedaDozavorMain::DispatchPenData(uint8_t, uint8_t* data, uint16_t size) 
   report->SetPressure(static_cast<uint16_t>(p));
 
   if (MapFile && !HandWritingActive) MapFile->WritePenData(data);
-  if (!oldSystem_ && SimMouse) SimMouse->ProcessPenData(data);
+  if (!oldSystem_ && SimMouse) {
+    SimMouse->ProcessPenData(data);
+    if (windows_.SideBar != nullptr) windows_.SideBar->ShowAtPen(SimMouse->X, SimMouse->Y);
+  }
 
   if (report->Hovering() && ForegroundChanged) {
     if (HandWritingActive) {
@@ -129,6 +133,7 @@ void TVidedaDozavorMain::DispatchMonitorParam() {
     MyRegistry->ScreenMapIndex = Moniter->MapIndex;
     MyRegistry->Save();
   }
+  SideBarWorkArea();
 }
 
 void TVidedaDozavorMain::WMDisplayChange() {

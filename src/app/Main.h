@@ -16,6 +16,8 @@
 #include "app/Language.h"
 #include "app/MyRegistry.h"
 #include "device/UsbComm.h"
+#include "handwriting/FormSideBar.h"
+#include "handwriting/FormWrite.h"
 #include "pen/HookSysEvent.h"
 #include "pen/MapFile.h"
 #include "pen/Monitor.h"
@@ -50,11 +52,11 @@ constexpr uint32_t QueryEndSession = 17;  // WM_QUERYENDSESSION
 // The other windows of the program, created before the main window; each
 // may be absent.
 struct TProgramWindows {
-  TForm* SideBar = nullptr;
+  TFormSideBar* SideBar = nullptr;
   TForm* SetKeysR703 = nullptr;
   TForm* SetKeysR701 = nullptr;
   TForm* SetRotate = nullptr;
-  TForm* FormWrite = nullptr;
+  TFormWrite* FormWrite = nullptr;
 };
 
 class TVidedaDozavorMain : public TForm {
@@ -254,6 +256,13 @@ class TVidedaDozavorMain : public TForm {
   }
   void ApplyHandWriting();
   void ApplyMapping();
+  // The side bar's part in creation, the mapping, the tray tick and the
+  // panel's showing and hiding (MainHandwriting.cpp).
+  void ConnectSideBar();
+  void SideBarWorkArea();
+  void SideBarTrayTick();
+  void SideBarPanelShown();
+  void SideBarPanelHidden();
 
   TPlatform platform_;
   const TProgramWindows windows_;

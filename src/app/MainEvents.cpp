@@ -102,7 +102,7 @@ void TVidedaDozavorMain::FormShow() {
     const int top = area.Top + (area.Height - Height()) / 2;
     if (left != Left() || top != Top()) SetBounds(left, top, Width(), Height());
   }
-  if (windows_.SideBar != nullptr) windows_.SideBar->Hide();
+  SideBarPanelShown();
   if (UsbComm) UsbComm->SendCommand5();
   LoadPanelFromDevice();
   tmrPressureLine.SetEnabled(true);
@@ -112,6 +112,7 @@ void TVidedaDozavorMain::FormShow() {
 
 void TVidedaDozavorMain::FormHide() {
   if (UsbComm && UsbComm->WorkMode != SavedMode) SetWorkMode(SavedMode);
+  SideBarPanelHidden();
   tmrPressureLine.SetEnabled(false);
   imgDraw.ClearPicture();
 }
@@ -119,6 +120,7 @@ void TVidedaDozavorMain::FormHide() {
 void TVidedaDozavorMain::btnClearImageClick() { imgDraw.ClearPicture(); }
 
 void TVidedaDozavorMain::tmrTrayIconTimer() {
+  SideBarTrayTick();
   tmrTrayIcon.SetEnabled(false);
   if (RzTrayIcon.Enabled()) return;
   tmrTrayIcon.SetEnabled(true);

@@ -3,6 +3,7 @@
 // Qt before Xlib: Qt refuses to follow Xlib's macros (Status, Bool, ...).
 #include "backends/linux/SteadyClock.h"
 #include "ui/qt/QtEventLoop.h"
+#include "ui/qt/QtInk.h"
 #include "ui/qt/QtShell.h"
 
 #include "backends/linux/LinuxDesktop.h"
@@ -10,6 +11,7 @@
 #include "backends/linux/LinuxHidBus.h"
 #include "backends/linux/LinuxInput.h"
 #include "backends/linux/LinuxLog.h"
+#include "backends/linux/LinuxRecognizers.h"
 #include "backends/linux/LinuxRegistry.h"
 #include "backends/linux/LinuxSharedMemory.h"
 #include "backends/linux/LinuxSingleInstance.h"
@@ -33,6 +35,7 @@ struct TLinuxPlatform::TPorts {
   LinuxSingleInstance singleInstance;
   LinuxDesktop desktop{loop};
   LinuxInput input{desktop.Monitors()};
+  QtInk ink{clock, CreateLinuxRecognizers(loop)};
 };
 
 TLinuxPlatform::TLinuxPlatform() : ports_(std::make_unique<TPorts>()) {
@@ -46,6 +49,7 @@ TLinuxPlatform::TLinuxPlatform() : ports_(std::make_unique<TPorts>()) {
                         .sharedMemory = &p.sharedMemory,
                         .desktop = &p.desktop,
                         .singleInstance = &p.singleInstance,
+                        .ink = &p.ink,
                         .shell = &p.shell,
                         .system = &p.system,
                         .text = &p.text,

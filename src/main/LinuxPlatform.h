@@ -1,7 +1,7 @@
 #pragma once
 // Every port of the running program on Linux: the Qt loop, shell and clock,
 // hidraw and the emulators, X11 and XTest, the files of the registry, the
-// shared block and the single-instance lock. Create it on the main thread
+// shared block, the single-instance lock and ink on the Qt views. Create it on the main thread
 // once the QApplication exists.
 
 #include <memory>

@@ -97,6 +97,12 @@ class Ink {
   // The installed recognisers, in a fixed order; the port owns them.
   virtual size_t RecognizerCount() const = 0;
   virtual InkRecognizer* Recognizer(size_t index) = 0;
+
+  // The pen's pressure now (0..2048), given to every point a collector takes
+  // from a pointer that has no pressure of its own. The program sets it
+  // before it makes collectors and clears it before its source goes away;
+  // unset, such points carry 0. Read on the main thread, once per point.
+  std::function<uint16_t()> LivePressure;
 };
 
 }  // namespace vd

@@ -31,7 +31,8 @@ enum class TControlKind {
   ProgressBar,
   Image,
   PaintBox,
-  ButtonGrid
+  ButtonGrid,
+  HeartMachine
 };
 
 // What a notification is about. Requests ask the view to act once.

@@ -1,11 +1,13 @@
 // The pen path makes no heap allocation per report: the main window's
 // dispatch with a registered client as the target (smoothing, the display
 // value, the packet pushed into the shared ring, the client's notification,
-// the pointer position) and the tablet link's routing of a report.
+// the pointer position, the side bar shown and armed) and the tablet link's
+// routing of a report.
 
 #include <gtest/gtest.h>
 
 #include "app/Main.h"
+#include "handwriting/FormSideBar.h"
 #include "support/CountingAllocator.h"
 #include "support/SimPlatform.h"
 
@@ -15,9 +17,12 @@ namespace {
 TEST(PenPathAllocations, NonePerReportOnceWarm) {
   TSimPlatform sim;
   sim.desktop.SetMonitors(layouts::kPrimaryLeft);
-  TVidedaDozavorMain main(sim.platform);
+  TFormSideBar sideBar(sim.platform);
+  sideBar.FormCreate();
+  TVidedaDozavorMain main(sim.platform, TProgramWindows{.SideBar = &sideBar});
   main.FormCreate();
-  main.Moniter->SetMapIndex(2);  // one of two monitors: packets are mapped onto the desktop
+  sideBar.HandWritingEnabled = true;  // the switch, with no registry here
+  main.Moniter->SetMapIndex(2);       // one of two monitors: packets are mapped onto the desktop
   main.DispatchMonitorParam();
   const WindowHandle client = sim.desktop.CreateWindow(100, {0, 0, 1920, 1080});
   main.MapFile->HandleClientMessage(main.MapFile->DataMessage(), client, 100);
@@ -33,7 +38,11 @@ TEST(PenPathAllocations, NonePerReportOnceWarm) {
     main.DispatchPenData(7, report.data(), static_cast<uint16_t>(report.size()));
     if ((i & 1023) == 0) sim.desktop.ClearMessages();
   };
-  for (uint32_t i = 0; i < 4096; ++i) dispatch(i);
+  for (uint32_t i = 0; i < 4096; ++i) {
+    dispatch(i);
+    sim.loop.RunPending();  // the side bar shows itself and is armed
+  }
+  ASSERT_TRUE(sideBar.Armed());
 
   const uint64_t before = AllocationCount();
   for (uint32_t i = 0; i < 4096; ++i) dispatch(i);

@@ -38,4 +38,20 @@ std::string SimText::Utf8ToAnsi(std::string_view utf8) {
   return out;
 }
 
+std::string SimText::ToTraditionalChinese(std::string_view utf8) {
+  struct TPair {
+    char32_t simplified, traditional;
+  };
+  static constexpr TPair kPairs[] = {{U'号', U'號'}, {U'车', U'車'}, {U'发', U'發'}};
+  std::string out;
+  for (size_t pos = 0; pos < utf8.size();) {
+    char32_t cp = NextUtf8(utf8, pos);
+    for (const TPair& p : kPairs) {
+      if (cp == p.simplified) cp = p.traditional;
+    }
+    AppendUtf8(out, cp);
+  }
+  return out;
+}
+
 }  // namespace vd

@@ -1,7 +1,8 @@
 #pragma once
 // Code-page conversion for tests: the system code page is UTF-8 (bytes pass
 // through, malformed ones become U+FFFD) or a single-byte page given as the
-// characters of bytes 0x80..0xFF (ASCII below).
+// characters of bytes 0x80..0xFF (ASCII below). Traditional Chinese knows
+// only the few characters of the program's own captions that differ.
 
 #include <array>
 #include <optional>
@@ -21,6 +22,7 @@ class SimText final : public Text {
 
   std::string AnsiToUtf8(std::string_view ansi) override;
   std::string Utf8ToAnsi(std::string_view utf8) override;
+  std::string ToTraditionalChinese(std::string_view utf8) override;
 
  private:
   std::optional<TUpperHalf> upperHalf_;

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include "ui/qt/QtHeartMachineView.h"
 #include "ui/qt/QtViewBase.h"
 #include "widgets/CheckBox.h"
 #include "widgets/ComboBox.h"
@@ -300,6 +301,9 @@ QWidget* CreateControlView(TControl& model, QWidget* parent) {
       break;
     case TControlKind::Image:
       view = new TImageView(static_cast<TImage&>(model), parent);
+      break;
+    case TControlKind::HeartMachine:
+      view = CreateHeartMachineView(static_cast<THeartMachine&>(model), parent);
       break;
     case TControlKind::Panel:
     case TControlKind::Label:

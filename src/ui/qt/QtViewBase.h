@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "ui/qt/QtGraphics.h"
+#include "ui/qt/QtViewRegistry.h"
 #include "widgets/Control.h"
 
 namespace vd {
@@ -22,8 +23,12 @@ class TQtView : public W {
   TQtView(TControl& model, QWidget* parent) : W(parent), model_(model) {
     this->setObjectName(ToQString(model.Name()));
     model_.SetObserver([this](TChange c) { Changed(c); });
+    QtViewRegistry::Instance().Add(model_, *this);
   }
-  ~TQtView() override { model_.SetObserver(nullptr); }
+  ~TQtView() override {
+    QtViewRegistry::Instance().Remove(model_, *this);
+    model_.SetObserver(nullptr);
+  }
   TQtView(const TQtView&) = delete;
   TQtView& operator=(const TQtView&) = delete;
 

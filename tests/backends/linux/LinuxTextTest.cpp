@@ -32,5 +32,11 @@ TEST(LinuxText, SubstitutesWhatDoesNotConvert) {
   EXPECT_EQ(LinuxText("CP1252").AnsiToUtf8(std::string(3000, '\xE9')).size(), 6000u);  // beyond one buffer
 }
 
+TEST(LinuxText, TurnsSimplifiedChineseIntoTraditional) {
+  LinuxText text("UTF-8");
+  EXPECT_EQ(text.ToTraditionalChinese("逗号 回车 发送 橡皮擦 OK"), "逗號 回車 發送 橡皮擦 OK");
+  EXPECT_EQ(text.ToTraditionalChinese(""), "");
+}
+
 }  // namespace
 }  // namespace vd

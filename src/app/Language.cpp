@@ -6,7 +6,7 @@
 
 #include "app/TextLines.h"
 #include "core/FileStore.h"
-#include "core/IniFile.h"
+#include "core/LayeredIniFile.h"
 #include "platform/System.h"
 #include "platform/Text.h"
 
@@ -80,9 +80,6 @@ const std::array<TLanguageIds, 7> kLanguageIds{{
     {"Portuguese", {22, 1046, 2070}},
 }};
 
-std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
-std::vector<uint8_t> AsBytes(const std::string& text) { return {text.begin(), text.end()}; }
-
 }  // namespace
 
 const char* LanguageNameOf(uint16_t languageId) {
@@ -110,10 +107,9 @@ void TLanguage::LoadLanguage(uint16_t languageId) {
   LanguageIndex = kBuiltInLanguageIndex;
   const char* languageName = LanguageNameOf(languageId);
 
-  const TFileStore store(system_.ProgramFolder(), system_.UserDataFolder());
-  const auto setup = store.Read(kSetupFile);
-  if (!setup) return LoadDefaultCaptions();
-  TIniFile ini(AsText(*setup));
+  const TFileStore store = FileStoreOf(system_);
+  TLayeredIniFile ini(store, kSetupFile);
+  if (!ini.Exists()) return LoadDefaultCaptions();
   const std::string languageFile = ini.ReadString(kMainItem, "LanFile", kDefaultLanguageFile);
   const int32_t languagesCount = ini.ReadInteger(kMainItem, "LanguagesCount", 0);
   if (languagesCount <= 0) return LoadDefaultCaptions();
@@ -125,7 +121,7 @@ void TLanguage::LoadLanguage(uint16_t languageId) {
     LanguageIndex = kBuiltInLanguageIndex;
     ini.WriteInteger(kMainItem, "UserSelectLan", kBuiltInLanguageIndex);
     ini.WriteBool(kMainItem, "UserSelectLanEnable", false);
-    store.Write(kSetupFile, AsBytes(ini.Text()));
+    ini.Save();
   }
 
   const auto file = store.Read(text_.AnsiToUtf8(languageFile));
@@ -151,13 +147,11 @@ void TLanguage::LoadLanguage(uint16_t languageId) {
 }
 
 bool TLanguage::SaveLanguageChoice(bool userSelected) {
-  const TFileStore store(system_.ProgramFolder(), system_.UserDataFolder());
-  const auto setup = store.Read(kSetupFile);
-  if (!setup) return false;
-  TIniFile ini(AsText(*setup));
+  TLayeredIniFile ini(FileStoreOf(system_), kSetupFile);
+  if (!ini.Exists()) return false;
   ini.WriteBool(kMainItem, "UserSelectLanEnable", userSelected);
   ini.WriteInteger(kMainItem, "UserSelectLan", LanguageIndex);
-  return store.Write(kSetupFile, AsBytes(ini.Text()));
+  return ini.Save();
 }
 
 }  // namespace vd

@@ -20,6 +20,12 @@ void Place(TControl& c, int left, int top, int width, int height, const std::str
   if (!caption.empty()) c.SetCaption(caption);
 }
 
+// A picture of the program's data folder.
+std::string ProgramFile(const TPlatform& platform, const char* name) {
+  const std::string folder = platform.system != nullptr ? platform.system->ProgramFolder() : std::string();
+  return folder + "/" + name;
+}
+
 void LookOf(TFlatButton& b) {
   b.SetColor(kButtonFace);
   b.SetHotColor(kButtonHot);
@@ -71,6 +77,7 @@ void TVidedaDozavorMain::LayOut() {
   LayOutPressureTest();
 
   Place(img1, 392, 40, 78, 370);
+  img1.SetPictureFile(ProgramFile(platform_, "Decoration.svg"));
   Place(lblSelfDefineKey, 461, 51, 200, 16, "Self define key");
   Place(edt1, 479, 76, 17, 21);
   edt1.SetMaxLength(1);
@@ -118,8 +125,7 @@ void TVidedaDozavorMain::LayOut() {
   MenuShow.SetDefault(true);
   MenuShow.OnClick = [this] { MenuShowClick(); };
   MenuStopservice.OnClick = [this] { MenuStopserviceClick(); };
-  const std::string folder = platform_.system != nullptr ? platform_.system->ProgramFolder() : std::string();
-  RzTrayIcon.Images = {folder + "/TrayTablet.png", folder + "/TrayNoTablet.png"};
+  RzTrayIcon.Images = {ProgramFile(platform_, "TrayTablet.svg"), ProgramFile(platform_, "TrayNoTablet.svg")};
   RzTrayIcon.SetImageIndex(1);
   RzTrayIcon.SetHint("Tablet Service");
   RzTrayIcon.PopupMenu = &PopupMenu1;

@@ -59,16 +59,13 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-TFileStore::TFileStore(std::string programFolder, std::string userFolder)
-    : programFolder_(std::move(programFolder)), userFolder_(std::move(userFolder)) {}
+TFileStore::TFileStore(std::string programFolder, std::string userFolder, bool programFolderShared)
+    : programFolder_(std::move(programFolder)),
+      userFolder_(std::move(userFolder)),
+      programFolderShared_(programFolderShared) {}
 
 std::string TFileStore::ReadPath(const std::string& name) const {
-  if (!userFolder_.empty()) {
-    const std::string user = Join(userFolder_, name);
-    std::error_code ec;
-    if (fs::is_regular_file(user, ec)) return user;
-  }
-  return Join(programFolder_, name);
+  return HasUserCopy(name) ? Join(userFolder_, name) : Join(programFolder_, name);
 }
 
 std::optional<std::vector<uint8_t>> TFileStore::Read(const std::string& name) const {
@@ -77,9 +74,29 @@ std::optional<std::vector<uint8_t>> TFileStore::Read(const std::string& name) co
 
 bool TFileStore::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
   // A user copy, once made, shadows the program's: keep writing there.
-  const std::string current = ReadPath(name);
-  if (!current.empty() && current != Join(programFolder_, name)) return WriteFileAtomically(current, bytes);
-  if (WriteFileAtomically(Join(programFolder_, name), bytes)) return true;
+  if (HasUserCopy(name)) return WriteUserCopy(name, bytes);
+  return WriteProgramCopy(name, bytes) || WriteUserCopy(name, bytes);
+}
+
+bool TFileStore::HasUserCopy(const std::string& name) const {
+  const std::string user = Join(userFolder_, name);
+  std::error_code ec;
+  return !user.empty() && fs::is_regular_file(user, ec);
+}
+
+std::optional<std::vector<uint8_t>> TFileStore::ReadProgramCopy(const std::string& name) const {
+  return ReadWholeFile(Join(programFolder_, name));
+}
+
+std::optional<std::vector<uint8_t>> TFileStore::ReadUserCopy(const std::string& name) const {
+  return ReadWholeFile(Join(userFolder_, name));
+}
+
+bool TFileStore::WriteProgramCopy(const std::string& name, const std::vector<uint8_t>& bytes) const {
+  return !programFolderShared_ && WriteFileAtomically(Join(programFolder_, name), bytes);
+}
+
+bool TFileStore::WriteUserCopy(const std::string& name, const std::vector<uint8_t>& bytes) const {
   if (userFolder_.empty()) return false;
   std::error_code ec;
   fs::create_directories(userFolder_, ec);

@@ -6,14 +6,17 @@
 
 namespace vd {
 
-TJvHidDevice::TJvHidDevice(HidBus& bus, EventLoop* loop, TJvHidPnPInfo info)
-    : bus_(bus), loop_(loop), pnpInfo_(std::move(info)) {}
+TJvHidDevice::TJvHidDevice(HidBus& bus, EventLoop* loop, const std::atomic<bool>& directDelivery,
+                           TJvHidPnPInfo info)
+    : bus_(bus), loop_(loop), directDelivery_(directDelivery), pnpInfo_(std::move(info)) {}
 
 TJvHidDevice::~TJvHidDevice() { StopThread(); }
 
-std::unique_ptr<TJvHidDevice> TJvHidDevice::Create(HidBus& bus, EventLoop* loop, TJvHidPnPInfo info,
-                                                   TJvHidDataEvent onData, TJvHidUnplugEvent onUnplug) {
-  std::unique_ptr<TJvHidDevice> device(new TJvHidDevice(bus, loop, std::move(info)));
+std::unique_ptr<TJvHidDevice> TJvHidDevice::Create(HidBus& bus, EventLoop* loop,
+                                                   const std::atomic<bool>& directDelivery,
+                                                   TJvHidPnPInfo info, TJvHidDataEvent onData,
+                                                   TJvHidUnplugEvent onUnplug) {
+  std::unique_ptr<TJvHidDevice> device(new TJvHidDevice(bus, loop, directDelivery, std::move(info)));
   device->onData_ = onData;
   device->onUnplug_ = onUnplug;
   // A handle that opens but can't tell who it is: "device cannot be
@@ -34,13 +37,22 @@ std::unique_ptr<THidHandle> TJvHidDevice::OpenMain() {
 }
 
 THidHandle* TJvHidDevice::MainHandle() {
-  if (main_ == nullptr) main_ = OpenMain();
+  if (main_ != nullptr && mainWritable_) return main_.get();
+  if (auto handle = bus_.Open(pnpInfo_.DevicePath, HidBus::Access::ReadWrite)) {
+    main_ = std::move(handle);
+    mainWritable_ = true;
+    hasReadWriteAccess_ = true;
+  } else if (main_ == nullptr) {
+    hasReadWriteAccess_ = false;
+    main_ = bus_.Open(pnpInfo_.DevicePath, HidBus::Access::QueryOnly);
+  }
   return main_.get();
 }
 
 void TJvHidDevice::CloseHandles() {
   std::lock_guard lock(handleMutex_);
   main_.reset();
+  mainWritable_ = false;
 }
 
 THidCaps TJvHidDevice::Caps() {
@@ -93,6 +105,7 @@ void TJvHidDevice::CheckOut() {
 void TJvHidDevice::Unplug() {
   CloseHandles();
   if (!pluggedIn_.exchange(false)) return;
+  StopThread();
   const TJvHidUnplugEvent handler = onUnplug_;
   onUnplug_ = {};
   handler(*this);

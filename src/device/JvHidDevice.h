@@ -68,28 +68,37 @@ class TJvHidDevice {
   friend class TJvHidDeviceController;
   friend class TJvHidDeviceReadThread;
 
-  TJvHidDevice(HidBus& bus, EventLoop* loop, TJvHidPnPInfo info);
+  // directDelivery: the controller's switch, which outlives its records.
+  TJvHidDevice(HidBus& bus, EventLoop* loop, const std::atomic<bool>& directDelivery, TJvHidPnPInfo info);
   // Null when the interface answers an open but not its attributes.
-  static std::unique_ptr<TJvHidDevice> Create(HidBus& bus, EventLoop* loop, TJvHidPnPInfo info,
+  static std::unique_ptr<TJvHidDevice> Create(HidBus& bus, EventLoop* loop,
+                                              const std::atomic<bool>& directDelivery, TJvHidPnPInfo info,
                                               TJvHidDataEvent onData, TJvHidUnplugEvent onUnplug);
 
   // Read/write if allowed, else query only; null when neither opens.
   std::unique_ptr<THidHandle> OpenMain();
-  THidHandle* MainHandle();  // with handleMutex_ held; opens on demand
+  // With handleMutex_ held: opens on demand, and a handle that could only be
+  // had for queries is tried again for read/write at each use (access to a
+  // new node may be granted a moment after it appeared).
+  THidHandle* MainHandle();
   void CloseHandles();
   void CheckOut();
   void MarkCheckedIn() { checkedOut_ = false; }
-  // Closes the handles, marks the record unplugged and calls the unplug
-  // handler once. Main thread.
+  // Closes the handles, marks the record unplugged, stops its read thread
+  // (the interface may still answer: the controller decided it is gone) and
+  // calls the unplug handler once. Main thread.
   void Unplug();
   void StartThreadIfReady();
   void StopThread();
   // For the read thread: a handle of its own; null when not accessible.
   std::unique_ptr<THidHandle> OpenReadHandle();
   void Deliver(uint8_t* report, size_t count);
+  // For the read thread: deliver on itself rather than on the main thread.
+  bool DirectDelivery() const { return directDelivery_.load(std::memory_order_acquire); }
 
   HidBus& bus_;
   EventLoop* loop_;
+  const std::atomic<bool>& directDelivery_;
   const TJvHidPnPInfo pnpInfo_;
   THidAttributes attributes_;
   std::atomic<bool> hasReadWriteAccess_{true};
@@ -99,6 +108,7 @@ class TJvHidDevice {
 
   std::mutex handleMutex_;  // the main handle and the caps: callers on any thread
   std::unique_ptr<THidHandle> main_;
+  bool mainWritable_ = false;
   bool capsRead_ = false;
   THidCaps caps_;
 

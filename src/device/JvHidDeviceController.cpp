@@ -34,8 +34,9 @@ std::vector<std::unique_ptr<TJvHidDevice>> TJvHidDeviceController::Enumerate() {
   std::vector<std::unique_ptr<TJvHidDevice>> list;
   if (hid_ == nullptr) return list;
   for (THidInterfaceInfo& info : hid_->ListInterfaces()) {
-    auto device = TJvHidDevice::Create(*hid_, loop_, {info.DeviceInstance, std::move(info.Path)},
-                                       onDeviceData_, onDeviceUnplug_);
+    auto device =
+        TJvHidDevice::Create(*hid_, loop_, directDataDelivery_, {info.DeviceInstance, std::move(info.Path)},
+                             onDeviceData_, onDeviceUnplug_);
     if (device != nullptr) list.push_back(std::move(device));
   }
   return list;

@@ -3,6 +3,7 @@
 // unplug, and hands one interface at a time to its client. Generic: nothing
 // here knows the tablet. Main thread only, unless a member says otherwise.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,7 +28,7 @@ class TJvHidDeviceController {
   // Lists the interfaces once; fires no event. Without a HidBus no interface
   // is ever listed.
   explicit TJvHidDeviceController(const TPlatform& platform);
-  // Turns DirectDataDelivery off, drops the events (and with them the
+  // Turns direct delivery off, drops the events (and with them the
   // records' copies), unplugs and checks in every checked-out record, frees all.
   ~TJvHidDeviceController();
   TJvHidDeviceController(const TJvHidDeviceController&) = delete;
@@ -49,6 +50,12 @@ class TJvHidDeviceController {
   uint32_t DevThreadSleepTime() const { return devThreadSleepTime_; }
   void SetDevThreadSleepTime(uint32_t ms);
 
+  // Where this controller's records deliver their input reports: on their
+  // read threads when on, else handed to the main thread (off at start).
+  // Any thread.
+  bool DirectDataDelivery() const { return directDataDelivery_.load(std::memory_order_acquire); }
+  void SetDirectDataDelivery(bool on) { directDataDelivery_.store(on, std::memory_order_release); }
+
   // The first free record whose path contains path (exact case) and whose
   // ids match (productId kAnyProduct: any), now checked out; false and null
   // when there is none.
@@ -67,6 +74,7 @@ class TJvHidDeviceController {
 
   HidBus* hid_;
   EventLoop* loop_;
+  std::atomic<bool> directDataDelivery_{false};  // read by the records' threads: outlives list_
   std::vector<std::unique_ptr<TJvHidDevice>> list_;
   TJvHidDeviceChangeEvent onDeviceChange_;
   TJvHidDataEvent onDeviceData_;

@@ -1,20 +1,13 @@
 #include "device/JvHidDeviceReadThread.h"
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 
 #include "device/JvHidDevice.h"
 #include "platform/EventLoop.h"
 #include "platform/HidBus.h"
 
 namespace vd {
-
-namespace {
-std::atomic<bool> directDataDelivery{false};
-}  // namespace
-
-bool DirectDataDelivery() { return directDataDelivery.load(std::memory_order_acquire); }
-void SetDirectDataDelivery(bool on) { directDataDelivery.store(on, std::memory_order_release); }
 
 TJvHidDeviceReadThread::TJvHidDeviceReadThread(TJvHidDevice& device, EventLoop* loop, size_t bufferSize)
     : loop_(loop) {
@@ -37,7 +30,7 @@ void TJvHidDeviceReadThread::Execute() {
   while (!s.Buffer.empty() && !StopRequested()) {
     std::fill(s.Buffer.begin(), s.Buffer.end(), 0);
     if (handle == nullptr) {
-      handle = device.OpenReadHandle();
+      handle = OpenReadHandle();
       if (handle == nullptr) break;
       std::lock_guard lock(s.Mutex);
       s.ReadHandle = handle.get();
@@ -51,7 +44,7 @@ void TJvHidDeviceReadThread::Execute() {
     } while (result == THidHandle::ReadResult::TimedOut && !StopRequested());
     if (result != THidHandle::ReadResult::Report) break;  // stopped, or the interface is gone
     if (count == 0) continue;
-    if (DirectDataDelivery() || loop_ == nullptr) {
+    if (device.DirectDelivery() || loop_ == nullptr) {
       device.Deliver(s.Buffer.data(), count);
     } else {
       HandOver(count);
@@ -64,6 +57,19 @@ void TJvHidDeviceReadThread::Execute() {
     s.Finished = true;
   }
   s.Changed.notify_all();
+}
+
+std::unique_ptr<THidHandle> TJvHidDeviceReadThread::OpenReadHandle() {
+  TShared& s = *shared_;
+  TJvHidDevice& device = *s.Device;
+  for (int attempt = 1;; ++attempt) {
+    if (!device.Accessible()) return nullptr;
+    if (auto handle = device.OpenReadHandle()) return handle;
+    if (attempt == kOpenAttempts) return nullptr;
+    std::unique_lock lock(s.Mutex);
+    const auto slice = std::chrono::milliseconds(device.ThreadSleepTime());
+    if (s.Changed.wait_for(lock, slice, [&] { return s.StopRequested; })) return nullptr;
+  }
 }
 
 void TJvHidDeviceReadThread::HandOver(size_t count) {

@@ -1,8 +1,8 @@
 #pragma once
 // The read thread of one checked-out record: one report at a time into one
 // reused buffer, delivered to the record's data handler either on this
-// thread (DirectDataDelivery on) or handed to the main thread, waiting until
-// the handler has returned there.
+// thread (its controller's DirectDataDelivery on) or handed to the main
+// thread, waiting until the handler has returned there.
 
 #include <condition_variable>
 #include <cstddef>
@@ -18,12 +18,13 @@ class EventLoop;
 class THidHandle;
 class TJvHidDevice;
 
-// Process-wide: where input reports are delivered (see above). Off at start.
-bool DirectDataDelivery();
-void SetDirectDataDelivery(bool on);
-
 class TJvHidDeviceReadThread {
  public:
+  // A read handle refused (a new node whose access is not set up yet) is
+  // asked for again this often, ThreadSleepTime apart, before the thread
+  // gives up; about 5 s at the default slice of 100 ms.
+  static constexpr int kOpenAttempts = 50;
+
   // Starts reading at once with a buffer of bufferSize bytes (the interface's
   // InputReportByteLength); a size of 0 ends the thread at once.
   TJvHidDeviceReadThread(TJvHidDevice& device, EventLoop* loop, size_t bufferSize);
@@ -55,6 +56,9 @@ class TJvHidDeviceReadThread {
 
   static void ServeHandover(const std::shared_ptr<TShared>& shared);
   void Execute();
+  // Null when the record is no longer accessible, the thread is told to
+  // stop, or every attempt was refused.
+  std::unique_ptr<THidHandle> OpenReadHandle();
   bool StopRequested();
   void HandOver(size_t count);
 

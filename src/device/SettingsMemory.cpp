@@ -64,6 +64,7 @@ TMemoryOutcome TSettingsMemory::Run(TAccess access) {
 
 TMemoryOutcome TSettingsMemory::Load() {
   if (!link_.HoldsDevice()) return TMemoryOutcome::NoDevice;
+  if (!memory_.HasAccess()) return TMemoryOutcome::NoAccess;
   if (!WaitForLibrary()) return TMemoryOutcome::NotReady;
   if (!ReadSettingsBlock()) return TMemoryOutcome::ReadFailed;
   link_.TakeSettingsHeader(block_.Bytes[0], block_.Bytes[1]);
@@ -75,6 +76,7 @@ TMemoryOutcome TSettingsMemory::Load() {
 
 TMemoryOutcome TSettingsMemory::Store() {
   if (!link_.HoldsDevice()) return TMemoryOutcome::NoDevice;
+  if (!memory_.HasAccess()) return TMemoryOutcome::NoAccess;
   if (!WaitForLibrary()) return TMemoryOutcome::NotReady;
   if (!ReadSettingsBlock()) return TMemoryOutcome::ReadFailed;
   link_.TakeSettingsHeader(block_.Bytes[0], block_.Bytes[1]);

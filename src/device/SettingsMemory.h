@@ -45,6 +45,7 @@ class TSettingsLink {
 
 enum class TMemoryOutcome : uint8_t {
   NoDevice,     // the link holds no tablet: nothing done
+  NoAccess,     // this system has no access to the memory: nothing done, at once
   NotReady,     // the library never reported the memory ready: nothing done
   ReadFailed,   // no usable copy (or its repair could not be written): the link keeps its settings
   Loaded,       // the link took the stored settings and sent them

@@ -5,7 +5,6 @@
 #include "core/KeyReport.h"
 #include "core/PenReport.h"
 #include "core/Unicode.h"
-#include "device/JvHidDeviceReadThread.h"
 #include "keys/KeyModels.h"
 #include "platform/Clock.h"
 #include "platform/EventLoop.h"
@@ -77,14 +76,12 @@ uint32_t TUsbComm::LastCommandTime() const {
   return lastCommandTime_;
 }
 
-TJvHidDevice* TUsbComm::Device() const {
-  std::lock_guard lock(commandMutex_);
-  return device_;
-}
+TJvHidDevice* TUsbComm::Device() const { return device_.load(std::memory_order_acquire); }
 
 void TUsbComm::SetDevice(TJvHidDevice* device) {
+  // Under the lock: a command being sent to the old record finishes first.
   std::lock_guard lock(commandMutex_);
-  device_ = device;
+  device_.store(device, std::memory_order_release);
 }
 
 // ---- Commands
@@ -101,9 +98,8 @@ void TUsbComm::Beep() {
   if (platform_.shell != nullptr) platform_.shell->MessageBeep(0);
 }
 
-void TUsbComm::WaitBeforeRetry(uint32_t failedAt) {
+void TUsbComm::WaitUntil(uint32_t deadline) {
   if (platform_.clock == nullptr) return;
-  const uint32_t deadline = failedAt + kWorkModeRetryMs;
   if (platform_.loop != nullptr && platform_.loop->IsMainThread()) {
     ++waitDepth_;
     platform_.loop->RunUntil(deadline);
@@ -116,22 +112,28 @@ void TUsbComm::WaitBeforeRetry(uint32_t failedAt) {
 }
 
 template <class Fill>
-bool TUsbComm::Send(Fill fill, bool retryAfterPumping) {
+bool TUsbComm::Send(Fill fill, bool workMode) {
   std::array<uint8_t, TCommandReport::kSize> sent;
   {
     std::lock_guard lock(commandMutex_);
     fill(commandReport_);
     Pace();
-    if (device_ == nullptr) return false;
+    TJvHidDevice* device = device_.load(std::memory_order_relaxed);  // changes only under the lock
+    if (device == nullptr) return false;
     sent = commandReport_.Bytes();
-    if (device_->SetFeature(sent.data(), sent.size())) return true;
+    if (device->SetFeature(sent.data(), sent.size())) return true;
   }
-  if (retryAfterPumping) {
-    WaitBeforeRetry(platform_.clock != nullptr ? platform_.clock->GetTickCount() : 0);
+  if (workMode) {
+    if (platform_.clock != nullptr) WaitUntil(platform_.clock->GetTickCount() + kWorkModeRetryMs);
     std::lock_guard lock(commandMutex_);
     // The tablet left meanwhile: its loss is reported, not the command.
-    if (device_ == nullptr) return false;
-    if (device_->SetFeature(sent.data(), sent.size())) return true;
+    TJvHidDevice* device = device_.load(std::memory_order_relaxed);
+    if (device == nullptr) return false;
+    // Once more, with the mode and rectangle the link holds now: a mode set
+    // while this command waited is not undone by the older one.
+    commandReport_.FillWorkMode(WorkMode, mapRect_);
+    sent = commandReport_.Bytes();
+    if (device->SetFeature(sent.data(), sent.size())) return true;
   }
   Beep();
   return false;
@@ -147,11 +149,15 @@ void TUsbComm::SetWorkMode(uint8_t code) {
 }
 
 void TUsbComm::SetMapRect(uint16_t top, uint16_t left, uint16_t width, uint16_t height) {
-  {
-    std::lock_guard lock(commandMutex_);
-    mapRect_ = {top, left, width, height};
-  }
-  SetWorkMode(WorkMode);
+  // The mode is read where the command is filled, under the lock: a mode set
+  // by another thread meanwhile goes out with the new rectangle rather than
+  // being undone by one read before it.
+  Send(
+      [&](TCommandReport& report) {
+        mapRect_ = {top, left, width, height};
+        report.FillWorkMode(WorkMode, mapRect_);
+      },
+      true);
 }
 
 void TUsbComm::SendSettings() {
@@ -176,9 +182,11 @@ void TUsbComm::SendCommand6(bool enable) {
 void TUsbComm::KeepSettings() {
   const auto trim = static_cast<uint16_t>(PressureTrim);
   SavedSettings = {KeyUsage, KeyModifiers, static_cast<uint8_t>(trim >> 8), static_cast<uint8_t>(trim)};
+  hasSavedSettings_ = true;
 }
 
 void TUsbComm::RestoreSettings() {
+  if (!hasSavedSettings_) return;
   KeyUsage = SavedSettings[0];
   KeyModifiers = SavedSettings[1];
   PressureTrim = static_cast<int16_t>((SavedSettings[2] << 8) | SavedSettings[3]);
@@ -193,8 +201,11 @@ std::string TUsbComm::ReadIndexedString(uint8_t index) {
 }
 
 void TUsbComm::ReleaseDevice() {
+  released_ = true;
+  // Every record's thread, also that of a record lost earlier: what the
+  // reports are handed to is freed after this.
+  controller_->SetOnDeviceData({});
   if (TJvHidDevice* device = Device()) {
-    device->SetOnData({});
     SetDevice(nullptr);
     controller_->CheckIn(device);
   }
@@ -210,14 +221,14 @@ bool TUsbComm::DevicePresent(const TJvHidDevice& device) {
 }
 
 void TUsbComm::HandleDeviceChange(TJvHidDeviceController& controller) {
-  if (Connected || Device() != nullptr) return;
+  if (released_ || Connected || Device() != nullptr) return;
   TJvHidDevice* device = nullptr;
   if (!controller.CheckOutByIdAndPath(device, kVendorId, kProductId, kInterfacePath)) return;
   Connected = true;
   SetDevice(device);
   Identify(*device);
   onConnectChange_(true);
-  SetDirectDataDelivery(true);
+  controller_->SetDirectDataDelivery(true);
 }
 
 void TUsbComm::Identify(TJvHidDevice& device) {
@@ -226,11 +237,15 @@ void TUsbComm::Identify(TJvHidDevice& device) {
   FirmwareVersion = version;
   LoadSettings();
   ModelName = kUnknownModel;
-  // A tablet still starting up answers with a short text; one that has gone
-  // answers nothing, and waiting for it would never end.
+  // A tablet still starting up answers with a short text: it is asked again,
+  // with the main loop running meanwhile, until the text is long, the tablet
+  // has gone (waiting for it would never end) or the time is up.
   std::u16string text = device.ReadIndexedString(2);
-  while (text.size() <= kShortProductText && DevicePresent(device)) {
-    if (platform_.clock != nullptr) platform_.clock->Sleep(kProductTextRetryMs);
+  const uint32_t giveUpAt =
+      platform_.clock != nullptr ? platform_.clock->GetTickCount() + kProductTextWaitMs : 0;
+  while (text.size() <= kShortProductText && platform_.clock != nullptr &&
+         !TickReached(platform_.clock->GetTickCount(), giveUpAt) && DevicePresent(device)) {
+    WaitUntil(platform_.clock->GetTickCount() + kProductTextRetryMs);
     text = device.ReadIndexedString(2);
   }
   ModelName = ModelFromProductText(Utf16ToUtf8(text), ModelName);
@@ -249,7 +264,9 @@ void TUsbComm::HandleDeviceUnplug(TJvHidDevice& device) {
   SetDevice(nullptr);
 }
 
-void TUsbComm::HandleDeviceData(TJvHidDevice&, uint8_t reportId, uint8_t* data, uint16_t size) {
+void TUsbComm::HandleDeviceData(TJvHidDevice& device, uint8_t reportId, uint8_t* data, uint16_t size) {
+  // A record lost or given back may still be delivering its last report.
+  if (&device != device_.load(std::memory_order_acquire)) return;
   if (TKeyReport::IsKeyReport(data, size)) {
     if (const auto mask = TKeyReport::Mask(data, size)) ButtonsKeyStatesChanged(*mask);
     return;

@@ -41,6 +41,9 @@ class TUsbComm {
   static constexpr uint32_t kWorkModeRetryMs = 1000;  // message pumping before the one retry
   static constexpr uint32_t kProductTextRetryMs = 200;
   static constexpr size_t kShortProductText = 4;  // UTF-16 units: a tablet still starting up
+  // How long a short product text is waited for: a tablet is up by then, and
+  // one whose text stays short is taken with the default model.
+  static constexpr uint32_t kProductTextWaitMs = 3000;
   static constexpr uint32_t kReleaseSleepMs = 200;
   // The model of a tablet whose product text names none.
   static constexpr const char* kUnknownModel = "R700";
@@ -58,22 +61,37 @@ class TUsbComm {
 
   // Commands: paced at least 300 ms apart, then sent; a failure beeps once.
   // Without a device they are paced and dropped silently.
-  void SetWorkMode(uint8_t code);  // retried once after 1000 ms of message pumping
+  // Retried once after 1000 ms of message pumping, with the mode the link
+  // holds then.
+  void SetWorkMode(uint8_t code);
   void SetMapRect(uint16_t top, uint16_t left, uint16_t width, uint16_t height);
   void SendSettings();  // command 4; a success empties SettingsHeader
   void SendCommand5();
   void SendCommand6(bool enable);
 
+  // SavedSettings := KeyUsage, KeyModifiers, PressureTrim; HasSavedSettings then.
   void KeepSettings();
-  void RestoreSettings();  // then SendSettings
+  // KeyUsage, KeyModifiers, PressureTrim := SavedSettings, then SendSettings;
+  // without a saved copy nothing changes and nothing is sent, so a tablet's
+  // own settings are never overwritten with values that were never read.
+  void RestoreSettings();
+  // Whether SavedSettings holds a copy: false until the settings were read
+  // from or stored in the tablet's memory (always false on a system without
+  // access to that memory). Main thread.
+  bool HasSavedSettings() const { return hasSavedSettings_; }
+  // Whether this system can reach the tablet's memory at all; without it
+  // LoadSettings and StoreSettings return at once and do nothing.
+  bool HasSettingsMemory() const;
   // String descriptor index as 8-bit (UTF-8) text; empty without a device.
   std::string ReadIndexedString(uint8_t index);
-  // Stops reading and gives the tablet back; Connected and ModelName stay,
-  // so the tablet is not adopted again.
+  // Stops every read thread of the link (so nothing is delivered any more)
+  // and gives the tablet back; Connected and ModelName stay, and no tablet
+  // is adopted again.
   void ReleaseDevice();
 
-  // The settings block in the tablet's memory; without a DeviceMemory port
-  // they do nothing. An access asked for while another waits runs after it.
+  // The settings block in the tablet's memory; without a DeviceMemory port,
+  // or without access to the memory on this system, they do nothing. An
+  // access asked for while another waits runs after it.
   void LoadSettings();
   void StoreSettings();
   // True while a call of this link keeps the main loop running as it waits
@@ -105,14 +123,19 @@ class TUsbComm {
   std::string FirmwareVersion;
   std::string ModelName = kUnknownModel;
 
-  std::array<uint8_t, 4> SavedSettings{};  // KeyUsage, KeyModifiers, PressureTrim high, low
+  // KeyUsage, KeyModifiers, PressureTrim high, low; meaningful only while
+  // HasSavedSettings.
+  std::array<uint8_t, 4> SavedSettings{};
 
  private:
-  // Fills the command under the lock, paces, sends; true when the write succeeded.
+  // Fills the command under the lock, paces, sends; true when the write
+  // succeeded. A work-mode command that fails is sent once more after
+  // 1000 ms of message pumping.
   template <class Fill>
-  bool Send(Fill fill, bool retryAfterPumping);
+  bool Send(Fill fill, bool workMode);
   void Pace();  // with commandMutex_ held
-  void WaitBeforeRetry(uint32_t failedAt);
+  // Keeps the main loop running until deadline (another thread just waits).
+  void WaitUntil(uint32_t deadline);
   void Beep();
   bool DevicePresent(const TJvHidDevice& device);
   void Identify(TJvHidDevice& device);
@@ -153,6 +176,7 @@ class TUsbComm {
   TSettingsFields settingsFields_{*this};
   std::unique_ptr<TSettingsMemory> settingsMemory_;  // made before a tablet can be identified
   uint8_t command6Enable_ = 0;
+  bool hasSavedSettings_ = false;
   int waitDepth_ = 0;  // nested waits of the main thread inside this link
   TConnectChangeEvent onConnectChange_;
   mutable std::mutex penEventMutex_;  // held only to copy the handler
@@ -162,7 +186,10 @@ class TUsbComm {
   uint32_t lastCommandTime_ = 0;
   TMapRect mapRect_;
   TCommandReport commandReport_;
-  TJvHidDevice* device_ = nullptr;  // written on the main thread under commandMutex_
+  // Written on the main thread under commandMutex_; read without it by the
+  // routing of reports, which takes reports of this record only.
+  std::atomic<TJvHidDevice*> device_{nullptr};
+  bool released_ = false;  // ReleaseDevice ran: no tablet is adopted any more
   std::unique_ptr<TJvHidDeviceController> controller_;
 };
 

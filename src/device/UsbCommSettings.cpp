@@ -1,5 +1,7 @@
 #include "device/UsbComm.h"
 
+#include "platform/DeviceMemory.h"
+
 namespace vd {
 
 void TUsbComm::LoadSettings() {
@@ -14,6 +16,10 @@ void TUsbComm::StoreSettings() {
   ++waitDepth_;
   settingsMemory_->StoreSettings();
   --waitDepth_;
+}
+
+bool TUsbComm::HasSettingsMemory() const {
+  return platform_.memory != nullptr && platform_.memory->HasAccess();
 }
 
 bool TUsbComm::TSettingsFields::HoldsDevice() const { return link_.Device() != nullptr; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace vd {
 
@@ -27,7 +28,7 @@ TVirtualTablet::TVirtualTablet(Clock& clock, std::vector<TVirtualInterface> inte
     : clock_(clock),
       interfaces_(std::move(interfaces)),
       vendorInterface_(VendorIndex(interfaces_)),
-      input_(interfaces_.size()) {
+      unread_(interfaces_.size()) {
   strings_[1] = u"Virtual Tablets";
   strings_[2] = u"Pen Tablet [R701]";
 }
@@ -75,7 +76,8 @@ void TVirtualTablet::SetPlugged(bool plugged) {
     if (plugged) {
       ++generation_;
     } else {
-      for (auto& queue : input_) queue.clear();
+      for (auto& queue : unread_) queue.clear();
+      for (auto& [id, reader] : readers_) reader.Queue.clear();
     }
     listener = plugListener_;
   }
@@ -105,8 +107,14 @@ void TVirtualTablet::SetPlugListener(std::function<void()> listener) {
 void TVirtualTablet::Enqueue(size_t interface, const uint8_t* bytes, size_t size) {
   {
     std::lock_guard lock(mutex_);
-    if (!plugged_ || interface >= input_.size()) return;
-    input_[interface].emplace_back(bytes, bytes + size);
+    if (!plugged_ || interface >= unread_.size()) return;
+    bool read = false;
+    for (auto& [id, reader] : readers_) {
+      if (reader.Interface != interface || reader.Generation != generation_) continue;
+      reader.Queue.emplace_back(bytes, bytes + size);
+      read = true;
+    }
+    if (!read) unread_[interface].emplace_back(bytes, bytes + size);
   }
   changed_.notify_all();
 }
@@ -132,7 +140,19 @@ void TVirtualTablet::SendStroke(const std::vector<TStrokePoint>& points) {
 
 size_t TVirtualTablet::PendingReports(size_t interface) const {
   std::lock_guard lock(mutex_);
-  return interface < input_.size() ? input_[interface].size() : 0;
+  if (interface >= unread_.size()) return 0;
+  size_t pending = unread_[interface].size();
+  for (const auto& [id, reader] : readers_) {
+    if (reader.Interface == interface) pending = std::max(pending, reader.Queue.size());
+  }
+  return pending;
+}
+
+size_t TVirtualTablet::Readers(size_t interface) const {
+  std::lock_guard lock(mutex_);
+  return static_cast<size_t>(std::count_if(readers_.begin(), readers_.end(), [&](const auto& entry) {
+    return entry.second.Interface == interface && entry.second.Generation == generation_;
+  }));
 }
 
 std::vector<TVirtualTablet::TFeatureRecord> TVirtualTablet::FeatureLog() const {
@@ -150,6 +170,11 @@ unsigned TVirtualTablet::StringReads() const {
   return stringReads_;
 }
 
+unsigned TVirtualTablet::RefusedOpens() const {
+  std::lock_guard lock(mutex_);
+  return refusedOpens_;
+}
+
 THidAttributes TVirtualTablet::Identity() const {
   std::lock_guard lock(mutex_);
   return attributes_;
@@ -158,7 +183,9 @@ THidAttributes TVirtualTablet::Identity() const {
 bool TVirtualTablet::OpenAllowed(uint32_t generation, HidBus::Access access) const {
   std::lock_guard lock(mutex_);
   if (!plugged_ || generation != generation_) return false;
-  return access == HidBus::Access::QueryOnly || !refuseReadWrite_;
+  if (access == HidBus::Access::QueryOnly || !refuseReadWrite_) return true;
+  ++refusedOpens_;
+  return false;
 }
 
 std::optional<THidAttributes> TVirtualTablet::Attributes(uint32_t generation) const {
@@ -207,21 +234,37 @@ bool TVirtualTablet::SetFeature(uint32_t generation, size_t interface, const uin
   return false;
 }
 
-THidHandle::ReadResult TVirtualTablet::Read(uint32_t generation, size_t interface, uint8_t* buffer,
-                                            size_t length, uint32_t timeoutMs, const bool& cancelled,
-                                            size_t& count) {
+uint64_t TVirtualTablet::OpenReader(uint32_t generation, size_t interface) {
+  std::lock_guard lock(mutex_);
+  if (!plugged_ || generation != generation_ || interface >= unread_.size()) return 0;
+  TReader reader{generation, interface, {}};
+  const bool first = std::none_of(readers_.begin(), readers_.end(), [&](const auto& entry) {
+    return entry.second.Interface == interface && entry.second.Generation == generation;
+  });
+  if (first) reader.Queue = std::exchange(unread_[interface], {});
+  const uint64_t id = nextReader_++;
+  readers_.emplace(id, std::move(reader));
+  return id;
+}
+
+void TVirtualTablet::CloseReader(uint64_t reader) {
+  std::lock_guard lock(mutex_);
+  readers_.erase(reader);
+}
+
+THidHandle::ReadResult TVirtualTablet::Read(uint64_t reader, uint8_t* buffer, size_t length,
+                                            uint32_t timeoutMs, const bool& cancelled, size_t& count) {
   count = 0;
   std::unique_lock lock(mutex_);
-  const bool settled = changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-    return cancelled || !plugged_ || generation != generation_ || interface >= input_.size() ||
-           !input_[interface].empty();
-  });
+  const auto it = readers_.find(reader);
+  const auto gone = [&] { return it == readers_.end() || !plugged_ || it->second.Generation != generation_; };
+  const bool settled = changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                         [&] { return cancelled || gone() || !it->second.Queue.empty(); });
   if (!settled) return THidHandle::ReadResult::TimedOut;
   if (cancelled) return THidHandle::ReadResult::Cancelled;
-  if (!plugged_ || generation != generation_ || interface >= input_.size())
-    return THidHandle::ReadResult::Failed;
-  std::vector<uint8_t> report = std::move(input_[interface].front());
-  input_[interface].pop_front();
+  if (gone()) return THidHandle::ReadResult::Failed;
+  std::vector<uint8_t> report = std::move(it->second.Queue.front());
+  it->second.Queue.pop_front();
   count = std::min(length, report.size());
   std::copy_n(report.begin(), count, buffer);
   return THidHandle::ReadResult::Report;

@@ -85,14 +85,22 @@ class TVirtualTablet {
   // Called (on the plugging thread, without the tablet's lock) after each plug or unplug.
   void SetPlugListener(std::function<void()> listener);
 
-  // ---- Input reports, queued for the vendor interface unless told otherwise.
+  // ---- Input reports, for the vendor interface unless told otherwise. Each
+  // reader of an interface gets every report sent while it is open, as each
+  // open file of a hidraw node (and each handle of a Windows HID interface)
+  // does. Reports sent while no one reads wait for the first reader (the
+  // kernel would drop them; tests send before a read thread has opened).
   void SendReport(const std::vector<uint8_t>& report) { SendReport(report, vendorInterface_); }
   void SendReport(const std::vector<uint8_t>& report, size_t interface);
   void SendPen(uint8_t status, uint16_t x, uint16_t y, uint16_t pressure);
   void SendKeys(uint32_t mask);
   void SendStroke(const std::vector<TStrokePoint>& points);
+  // Reports not yet read by every reader (or waiting for the first).
   size_t PendingReports() const { return PendingReports(vendorInterface_); }
   size_t PendingReports(size_t interface) const;
+  // Readers open on the interface now.
+  size_t Readers() const { return Readers(vendorInterface_); }
+  size_t Readers(size_t interface) const;
 
   // ---- Its settings memory, powered while the tablet is plugged in.
   TVirtualTabletMemory& Memory() { return memory_; }
@@ -101,6 +109,8 @@ class TVirtualTablet {
   std::vector<TFeatureRecord> FeatureLog() const;
   void ClearFeatureLog();
   unsigned StringReads() const;
+  // How often an open for reading and writing was refused (SetRefuseReadWriteOpen).
+  unsigned RefusedOpens() const;
 
   // ---- The device side, called by a bus through a handle opened at
   // generation: everything fails once that attachment has gone.
@@ -111,9 +121,12 @@ class TVirtualTablet {
   std::optional<uint16_t> InputReportByteLength(uint32_t generation, size_t interface) const;
   std::optional<std::u16string> IndexedString(uint32_t generation, uint8_t index);
   bool SetFeature(uint32_t generation, size_t interface, const uint8_t* data, size_t length);
-  // Waits (real time) for a report, a cancel or the tablet's loss.
-  THidHandle::ReadResult Read(uint32_t generation, size_t interface, uint8_t* buffer, size_t length,
-                              uint32_t timeoutMs, const bool& cancelled, size_t& count);
+  // A reader of the interface's input reports; 0 when that attachment has gone.
+  uint64_t OpenReader(uint32_t generation, size_t interface);
+  void CloseReader(uint64_t reader);
+  // Waits (real time) for a report of the reader, a cancel or the tablet's loss.
+  THidHandle::ReadResult Read(uint64_t reader, uint8_t* buffer, size_t length, uint32_t timeoutMs,
+                              const bool& cancelled, size_t& count);
   // Wakes waiting reads so they look at their cancel flag; pass the flag's
   // new value through Cancel so that it is set under the tablet's lock.
   void Cancel(bool& cancelled);
@@ -127,6 +140,13 @@ class TVirtualTablet {
     field = value;
   }
   void Enqueue(size_t interface, const uint8_t* bytes, size_t size);
+
+  using TQueue = std::deque<std::vector<uint8_t>>;
+  struct TReader {
+    uint32_t Generation = 0;
+    size_t Interface = 0;
+    TQueue Queue;
+  };
 
   Clock& clock_;
   const std::vector<TVirtualInterface> interfaces_;
@@ -146,7 +166,10 @@ class TVirtualTablet {
   unsigned unplugAtString_ = 0;
   unsigned unplugAtFeature_ = 0;
   unsigned stringReads_ = 0;
-  std::vector<std::deque<std::vector<uint8_t>>> input_;
+  mutable unsigned refusedOpens_ = 0;
+  std::vector<TQueue> unread_;  // per interface: reports sent while no one read it
+  std::map<uint64_t, TReader> readers_;
+  uint64_t nextReader_ = 1;
   std::vector<TFeatureRecord> featureLog_;
   TVirtualTabletMemory memory_;
 };

@@ -30,17 +30,27 @@ void TVirtualTabletMemory::CountStep() {
   }
 }
 
+bool TVirtualTabletMemory::HasAccess() {
+  std::lock_guard lock(mutex_);
+  return access_;
+}
+
+void TVirtualTabletMemory::SetAccess(bool access) {
+  std::lock_guard lock(mutex_);
+  access_ = access;
+}
+
 uint32_t TVirtualTabletMemory::DetectDevice(uint32_t window) {
   std::lock_guard lock(mutex_);
-  const bool ready = powered_ && readyAfter_ && ++detectCalls_ >= *readyAfter_;
+  const bool ready = access_ && powered_ && readyAfter_ && ++detectCalls_ >= *readyAfter_;
   return Log(TOp::Detect, window, ready, ready ? readyResult_ : 0);
 }
 
 uint32_t TVirtualTabletMemory::ReadBuffer(uint32_t address, uint8_t* buffer, uint32_t length, uint32_t) {
   std::lock_guard lock(mutex_);
   const auto page = pages_.find(address);
-  const bool ok =
-      powered_ && page != pages_.end() && length == page->second.size() && !failRead_.count(address);
+  const bool ok = access_ && powered_ && page != pages_.end() && length == page->second.size() &&
+                  !failRead_.count(address);
   if (ok) {
     std::copy(page->second.begin(), page->second.end(), buffer);
   } else {
@@ -53,7 +63,8 @@ uint32_t TVirtualTabletMemory::WriteBuffer(uint32_t address, const uint8_t* buff
                                            uint32_t) {
   std::lock_guard lock(mutex_);
   const auto page = pages_.find(address);
-  bool ok = powered_ && page != pages_.end() && length == page->second.size() && !failWrite_.count(address);
+  bool ok = access_ && powered_ && page != pages_.end() && length == page->second.size() &&
+            !failWrite_.count(address);
   if (ok) {
     size_t programmed = page->second.size();
     if (powerCut_ && powerCut_->remaining == 0) {  // the power goes during this write
@@ -71,7 +82,7 @@ uint32_t TVirtualTabletMemory::WriteBuffer(uint32_t address, const uint8_t* buff
 
 uint32_t TVirtualTabletMemory::EraseBlock(uint32_t first, uint32_t last) {
   std::lock_guard lock(mutex_);
-  bool ok = powered_ && first == kFirstBlock && last == kLastBlock && !failErase_;
+  bool ok = access_ && powered_ && first == kFirstBlock && last == kLastBlock && !failErase_;
   if (ok && powerCut_ && powerCut_->remaining == 0) {  // a torn write was due; the power goes first
     powered_ = false;
     powerCut_.reset();

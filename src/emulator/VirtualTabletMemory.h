@@ -36,6 +36,7 @@ class TVirtualTabletMemory final : public DeviceMemory {
   // Every page blank (0xFF), ready at the first DetectDevice.
   TVirtualTabletMemory();
 
+  bool HasAccess() override;
   uint32_t DetectDevice(uint32_t window) override;
   uint32_t ReadBuffer(uint32_t address, uint8_t* buffer, uint32_t length, uint32_t reserved) override;
   uint32_t WriteBuffer(uint32_t address, const uint8_t* buffer, uint32_t length, uint32_t reserved) override;
@@ -52,6 +53,10 @@ class TVirtualTabletMemory final : public DeviceMemory {
   // The raw results the library gives; a test picks values that pass only
   // the right rule (say ready = 0x100, failure = 0x200).
   void SetResults(uint32_t ready, uint32_t success, uint32_t failure);
+
+  // As on a system without the device library: HasAccess is false and every
+  // call fails (true at the start).
+  void SetAccess(bool access);
 
   // Faults, in force until ClearFaults.
   void FailRead(uint32_t address);
@@ -87,6 +92,7 @@ class TVirtualTabletMemory final : public DeviceMemory {
   bool failErase_ = false;
   std::optional<TPowerCut> powerCut_;
   bool powered_ = true;
+  bool access_ = true;
   std::vector<TCall> calls_;
 };
 

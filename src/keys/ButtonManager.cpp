@@ -37,8 +37,6 @@ uint8_t ShiftStateFromSlot(uint8_t m) {
 
 std::string FileNameOf(const std::string& model) { return model + "Def.bin"; }
 
-TFileStore StoreOf(System& system) { return TFileStore(system.ProgramFolder(), system.UserDataFolder()); }
-
 }  // namespace
 
 TButtonManager::TButtonManager(Input& input, EventLoop& loop, System& system)
@@ -52,7 +50,7 @@ TButtonManager::TButtonManager(Input& input, EventLoop& loop, System& system)
 
 TButtonManager::~TButtonManager() { ReleaseHeldKeys(); }
 
-void TButtonManager::BuildFileName() { fileName_ = StoreOf(system_).ReadPath(FileNameOf(model_)); }
+void TButtonManager::BuildFileName() { fileName_ = FileStoreOf(system_).ReadPath(FileNameOf(model_)); }
 
 void TButtonManager::LoadKeys() {
   if (model_.empty()) return;
@@ -87,7 +85,7 @@ void TButtonManager::LoadDefaultKeys() {
 
 bool TButtonManager::SaveKeys() {
   if (model_.empty()) return false;
-  const TFileStore store = StoreOf(system_);
+  const TFileStore store = FileStoreOf(system_);
   const bool saved = store.Write(FileNameOf(model_), std::vector<uint8_t>(table_.begin(), table_.end()));
   fileName_ = store.ReadPath(FileNameOf(model_));
   return saved;

@@ -6,17 +6,20 @@
 #include "ui/qt/QtInk.h"
 #include "ui/qt/QtShell.h"
 
+#include "backends/linux/CompositeHidBus.h"
+#include "backends/linux/EmulatorBus.h"
+#include "backends/linux/HidrawBus.h"
 #include "backends/linux/LinuxDesktop.h"
 #include "backends/linux/LinuxDeviceMemory.h"
-#include "backends/linux/LinuxHidBus.h"
 #include "backends/linux/LinuxInput.h"
 #include "backends/linux/LinuxLog.h"
 #include "backends/linux/LinuxRecognizers.h"
 #include "backends/linux/LinuxRegistry.h"
 #include "backends/linux/LinuxSharedMemory.h"
 #include "backends/linux/LinuxSingleInstance.h"
+#include "backends/linux/LinuxSystem.h"
 #include "backends/linux/LinuxText.h"
-#include "main/LinuxSystem.h"
+#include "backends/linux/UdevHidraw.h"
 
 namespace vd {
 
@@ -29,7 +32,9 @@ struct TLinuxPlatform::TPorts {
   LinuxSystem system;
   LinuxRegistry registry{LinuxRegistry::DefaultFolder()};
   LinuxText text;
-  LinuxHidBus hid{loop};
+  HidrawBus hidraw{loop, std::make_unique<UdevHidrawNodes>()};
+  EmulatorBus emulators{loop};
+  CompositeHidBus hid{{&hidraw, &emulators}};
   LinuxDeviceMemory memory;
   LinuxSharedMemory sharedMemory;
   LinuxSingleInstance singleInstance;

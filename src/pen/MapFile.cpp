@@ -14,10 +14,8 @@ namespace {
 
 using namespace pen;
 
-uint8_t* Slot(uint8_t* block, uint32_t index) { return block + kRingOffset + index * kSlotSize; }
-uint8_t* Row(uint8_t* block, int32_t index) {
-  return block + kTableOffset + static_cast<size_t>(index) * kRowSize;
-}
+size_t SlotOffset(uint32_t index) { return kRingOffset + index * kSlotSize; }
+size_t RowOffset(int32_t index) { return kTableOffset + static_cast<size_t>(index) * kRowSize; }
 
 // Clients may write the block; an index out of the ring starts it over.
 uint32_t RingIndex(const uint8_t* field) {
@@ -44,12 +42,11 @@ TMapFile::TMapFile(const TPlatform& platform)
     bool existed = false;
     view_ = platform.sharedMemory->Open(kBlockName, kBlockSize, existed);
     if (view_ != nullptr && view_->Size() >= kBlockSize) {
-      block_ = view_->Data();
       if (existed) {
         LoadClientTable();
       } else {
         std::lock_guard lock(blockLock_);
-        std::memset(block_, 0, kBlockSize);
+        ClearBlockLocked();
       }
     } else {
       view_.reset();
@@ -67,11 +64,26 @@ void TMapFile::Notify(WindowHandle window, uint32_t wParam, uint32_t lParam) {
   if (window != 0 && dataMessage_ != 0) desktop_.SendNotifyMessageA(window, dataMessage_, wParam, lParam);
 }
 
+void TMapFile::ClearBlockLocked() {
+  if (view_ == nullptr) return;
+  const std::array<uint8_t, kBlockSize> zeros{};
+  view_->Write(0, zeros.data(), zeros.size());
+}
+
+void TMapFile::WriteFieldLocked(size_t offset, uint32_t value) {
+  if (view_ == nullptr) return;
+  uint8_t bytes[4];
+  WriteLE32(bytes, value);
+  view_->Write(offset, bytes, sizeof bytes);
+}
+
 void TMapFile::ResetRingLocked(ProcessId process) {
-  if (block_ == nullptr) return;
-  WriteLE32(block_ + kTargetProcessOffset, process);
-  WriteLE32(block_ + kHeadOffset, 0);
-  WriteLE32(block_ + kWriteIndexOffset, 0);
+  if (view_ == nullptr) return;
+  // Target process, head and write index lie side by side.
+  static_assert(kHeadOffset == kTargetProcessOffset + 4 && kWriteIndexOffset == kHeadOffset + 4);
+  uint8_t fields[12] = {};
+  WriteLE32(fields, process);
+  view_->Write(kTargetProcessOffset, fields, sizeof fields);
 }
 
 void TMapFile::WritePenData(const uint8_t* packet) {
@@ -140,20 +152,23 @@ void TMapFile::MapToDesktop(TPacket& p) {
 
 WindowHandle TMapFile::PushPacketLocked(const TPacket& packet, uint32_t& sequence) {
   lastPacket_ = packet;
-  if (block_ == nullptr) return 0;
-  uint32_t w = RingIndex(block_ + kWriteIndexOffset);
-  uint32_t h = RingIndex(block_ + kHeadOffset);
-  uint8_t* slot = Slot(block_, w);
-  std::memcpy(slot, packet.data(), packet.size());
-  const int64_t ms = frequency_ > 0 ? clock_.QueryPerformanceCounter() * 1000 / frequency_ : 0;
-  WriteLE32(slot + kSlotTime, static_cast<uint32_t>(ms));
-  WriteLE32(slot + kSlotSequence, sequence_);
+  if (view_ == nullptr) return 0;
+  uint8_t indices[8];  // head, then write index
+  view_->Read(kHeadOffset, indices, sizeof indices);
+  uint32_t h = RingIndex(indices);
+  uint32_t w = RingIndex(indices + 4);
+  // Byte 7 of the slot is not written.
+  view_->Write(SlotOffset(w), packet.data(), packet.size());
+  uint8_t stamp[8];
+  WriteLE32(stamp, static_cast<uint32_t>(TimeStampMs()));
+  WriteLE32(stamp + 4, sequence_);
+  view_->Write(SlotOffset(w) + kSlotTime, stamp, sizeof stamp);
   w = (w + 1) % kRingSlots;
-  WriteLE32(block_ + kWriteIndexOffset, w);
+  WriteFieldLocked(kWriteIndexOffset, w);
   if (h == w) {
     // Full: the oldest packet gives way, so at most 63 are unread.
     h = (h + 1) % kRingSlots;
-    WriteLE32(block_ + kHeadOffset, h);
+    WriteFieldLocked(kHeadOffset, h);
   }
   WindowHandle notify = 0;
   const WindowHandle target = targetWindow_;
@@ -164,6 +179,14 @@ WindowHandle TMapFile::PushPacketLocked(const TPacket& packet, uint32_t& sequenc
   }
   ++sequence_;
   return notify;
+}
+
+int64_t TMapFile::TimeStampMs() {
+  if (frequency_ <= 0) return 0;
+  // counter * 1000 / frequency without the product: it would overflow 64
+  // bits after about 107 days of a nanosecond counter.
+  const int64_t counter = clock_.QueryPerformanceCounter();
+  return counter / frequency_ * 1000 + counter % frequency_ * 1000 / frequency_;
 }
 
 void TMapFile::OnIdleTimer() {
@@ -211,7 +234,7 @@ bool TMapFile::HandleClientMessage(uint32_t message, uint32_t wParam, uint32_t l
     }
     targetWindow_ = window;
     std::lock_guard lock(blockLock_);
-    if (block_ != nullptr) WriteLE32(block_ + kTargetProcessOffset, lParam);
+    WriteFieldLocked(kTargetProcessOffset, lParam);
     return true;
   }
   if (message == flagMessage_) {
@@ -276,39 +299,49 @@ void TMapFile::SaveClientTable() {
   // Always the table's lock first, then the block's.
   std::lock_guard table(tableLock_);
   std::lock_guard lock(blockLock_);
-  if (block_ == nullptr) return;
-  WriteLE32(block_ + kTableCountOffset, static_cast<uint32_t>(clientCount_));
+  if (view_ == nullptr) return;
+  std::array<uint8_t, kTableRows * kRowSize> rows{};
   for (int32_t i = 0; i < clientCount_; ++i) {
     const TClientRow& c = clients_[static_cast<size_t>(i)];
-    uint8_t* row = Row(block_, i);
+    uint8_t* row = rows.data() + RowOffset(i) - kTableOffset;
     WriteLE32(row + kRowWindow, c.Window);
     WriteLE32(row + kRowProcess, c.Process);
     row[kRowFlag] = c.Flag;
   }
+  WriteFieldLocked(kTableCountOffset, static_cast<uint32_t>(clientCount_));
+  view_->Write(kTableOffset, rows.data(), static_cast<size_t>(clientCount_) * kRowSize);
 }
 
 void TMapFile::LoadClientTable() {
   std::lock_guard table(tableLock_);
+  bool damaged = false;
   {
     std::lock_guard lock(blockLock_);
-    if (block_ == nullptr) return;
-    const uint32_t count = ReadLE32(block_ + kTableCountOffset);
+    if (view_ == nullptr) return;
+    uint8_t field[4];
+    view_->Read(kTableCountOffset, field, sizeof field);
+    const uint32_t count = ReadLE32(field);
     if (count == 0) return;
     if (count >= kTableRows) {
       // No service writes that many: the block is damaged.
-      std::memset(block_, 0, kBlockSize);
+      ClearBlockLocked();
       clientCount_ = 0;
+      damaged = true;
     } else {
+      std::array<uint8_t, kTableRows * kRowSize> rows{};
+      view_->Read(kTableOffset, rows.data(), count * kRowSize);
       clientCount_ = static_cast<int32_t>(count);
       for (int32_t i = 0; i < clientCount_; ++i) {
-        const uint8_t* row = Row(block_, i);
+        const uint8_t* row = rows.data() + RowOffset(i) - kTableOffset;
         clients_[static_cast<size_t>(i)] = {ReadLE32(row + kRowWindow), ReadLE32(row + kRowProcess),
                                             row[kRowFlag]};
       }
     }
-    shell_.MessageBeep(0);
   }
   RemoveDeadClientsLocked();
+  // Registrations taken over from the earlier run are worth a beep; rows of
+  // windows gone since then are not.
+  if (damaged || clientCount_ > 0) shell_.MessageBeep(0);
 }
 
 int32_t TMapFile::ClientCount() {

@@ -89,6 +89,12 @@ class TMapFile {
     return {static_cast<uint16_t>(v), static_cast<uint16_t>(v >> 16), static_cast<uint16_t>(v >> 32),
             static_cast<uint16_t>(v >> 48)};
   }
+  // With blockLock_ held: every byte of the block 0.
+  void ClearBlockLocked();
+  // With blockLock_ held: one little-endian 32-bit field of the block.
+  void WriteFieldLocked(size_t offset, uint32_t value);
+  // The performance counter in ms.
+  int64_t TimeStampMs();
   void RetargetOnPress(uint8_t status);
   void MapToDesktop(TPacket& packet);
   // With blockLock_ held: puts packet into the ring; the window to notify, or 0.
@@ -112,7 +118,6 @@ class TMapFile {
 
   std::mutex blockLock_;
   std::unique_ptr<TSharedView> view_;
-  uint8_t* block_ = nullptr;
   TPacket lastPacket_{};
   uint32_t notifiedHead_ = 0;
   uint32_t sequence_ = 0;

@@ -30,8 +30,9 @@ uint32_t TSimMouse::ButtonEventFlags(uint8_t newStatus, uint8_t previousStatus) 
 bool TSimMouse::ToAbsolute(int32_t& x, int32_t& y) {
   const int32_t count = desktop_.MonitorCount();
   if (count == 1) {
-    x = x * kAbsoluteMax / TMapRect::kFull;
-    y = y * kAbsoluteMax / TMapRect::kFull;
+    // A report's position is any 16-bit value: the product takes 64 bits.
+    x = static_cast<int32_t>(int64_t{x} * kAbsoluteMax / TMapRect::kFull);
+    y = static_cast<int32_t>(int64_t{y} * kAbsoluteMax / TMapRect::kFull);
     return true;
   }
   const int32_t primaryWidth = PrimaryWidth, primaryHeight = PrimaryHeight;

@@ -13,6 +13,11 @@ namespace vd {
 class DeviceMemory {
  public:
   virtual ~DeviceMemory() = default;
+  // False when this system has no way to reach the tablet's memory at all
+  // (no device library, nothing standing in for one): a normal state, in
+  // which every call would fail and waiting for the library is pointless.
+  // Answers at once. Any thread.
+  virtual bool HasAccess() = 0;
   // window: the main window's handle (a 32-bit value; 0 while the program
   // has no window yet). Nonzero once the memory can be accessed.
   virtual uint32_t DetectDevice(uint32_t window) = 0;

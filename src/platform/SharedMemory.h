@@ -1,6 +1,6 @@
 #pragma once
 // Named memory shared with other processes (a page-file-backed file mapping
-// on Windows, a file in the user's runtime folder mapped shared elsewhere).
+// on Windows, a file in the user's runtime folder elsewhere).
 
 #include <cstddef>
 #include <cstdint>
@@ -9,13 +9,21 @@
 
 namespace vd {
 
-// One mapped view. Unmapped when destroyed; the block itself lives on while
-// any process keeps it mapped.
+// One open block. Other processes may write it, shrink it or replace it at
+// any time: every access copies bytes in or out and never faults. A block
+// found shrunk is grown back to its size, one found replaced is opened (or
+// made) again under its name. The block itself lives on while any process
+// keeps it open.
 class TSharedView {
  public:
   virtual ~TSharedView() = default;
-  virtual uint8_t* Data() = 0;
   virtual size_t Size() const = 0;
+  // size bytes at offset (offset + size <= Size()) into out; bytes that
+  // can't be read are zeros, and the result is false then.
+  virtual bool Read(size_t offset, void* out, size_t size) = 0;
+  // size bytes of data to offset (offset + size <= Size()); false when they
+  // could not be written.
+  virtual bool Write(size_t offset, const void* data, size_t size) = 0;
 };
 
 class SharedMemory {

@@ -77,8 +77,9 @@ void TTrayIcon::DoubleClick() {
   if (enabled_ && OnDblClick) OnDblClick();
 }
 
-void TTrayIcon::RightPress() {
-  if (enabled_ && PopupMenu != nullptr) Notify(TChangeKind::RequestPopup);
+void TTrayIcon::Activate() {
+  LeftPress();
+  DoubleClick();
 }
 
 }  // namespace vd

@@ -2,7 +2,9 @@
 // The notification-area icon with its image list, hint and popup menu.
 // Enabling the icon asks the view to add it; when the desktop has no
 // notification area the view calls ShellRefused and the icon is disabled
-// again (Enabled reads false), so the window can retry later.
+// again (Enabled reads false), so the window can retry later. The popup menu
+// belongs to the icon: the tray opens it on a right click (or shows it as
+// its own menu), so the model is never asked to open it.
 
 #include <functional>
 #include <string>
@@ -62,7 +64,7 @@ class TPopupMenu {
 
 class TTrayIcon {
  public:
-  enum class TChangeKind { Image, Hint, Enabled, RequestPopup };
+  enum class TChangeKind { Image, Hint, Enabled };
 
   // Icon files by index.
   std::vector<std::string> Images;
@@ -81,8 +83,11 @@ class TTrayIcon {
   void ShellRefused();
   void LeftPress();
   void DoubleClick();
-  // Opens the popup menu at the pointer.
-  void RightPress();
+  // The single activation of a tray that sends no double click (one that
+  // draws the icon itself and only reports "activated"): what a press and a
+  // double click would both have done, so the double click's action stays
+  // within reach.
+  void Activate();
 
   std::function<void()> OnLeftPress;
   std::function<void()> OnDblClick;

@@ -182,6 +182,49 @@ TEST_F(LanguageTest, TheUsersPickIsStoredAndWinsAtTheNextStart) {
   }
 }
 
+// An installed program's folder is the package's: the user's pick lives in a
+// user copy of the set-up that holds only the pick, so the set-up of a later
+// package (more languages, another file) still takes effect.
+TEST_F(LanguageTest, TheUsersPickOutlivesANewerInstalledSetUp) {
+  system.SetProgramFolderShared(true);
+  const std::string shipped = std::string("; installed\n") + kSetup;
+  Write("LanSetup.ini", shipped);
+  Write("TabletLan.txt", "\xEF\xBB\xBF" + Blocks(9));
+  language.LoadLanguage(1033);
+  language.LanguageIndex = 4;
+  ASSERT_TRUE(language.SaveLanguageChoice(true));
+  EXPECT_EQ(SetUp(), shipped);
+  const auto user = ReadWholeFile(tmp.Path("user/LanSetup.ini"));
+  ASSERT_TRUE(user);
+  EXPECT_EQ(std::string(user->begin(), user->end()),
+            "[MainItem]\r\nUserSelectLanEnable=1\r\nUserSelectLan=4\r\n");
+
+  // The next package ships ten languages in a file of another name.
+  Write("Lan10.txt", "\xEF\xBB\xBF" + Blocks(10, "\r\n", "new"));
+  Write("LanSetup.ini", "[MainItem]\nLanFile=Lan10.txt\nLanguagesCount=10\n[LanIndex]\nEnglish=9\n");
+  TLanguage upgraded(system, text);
+  upgraded.LoadLanguage(1033);
+  EXPECT_TRUE(upgraded.UserSelected);
+  EXPECT_EQ(upgraded.LanguageIndex, 4);
+  EXPECT_EQ(upgraded.AllCaption.TabletFoundText, "new4-0");
+  upgraded.SaveLanguageChoice(false);
+  TLanguage system9(system, text);
+  system9.LoadLanguage(1033);
+  EXPECT_EQ(system9.LanguageIndex, 9);
+
+  // One that ships fewer: the pick is repaired in the user's copy alone.
+  Write("LanSetup.ini", "[MainItem]\nLanguagesCount=3\n[LanIndex]\nEnglish=0\n");
+  ASSERT_TRUE(upgraded.SaveLanguageChoice(true));
+  TLanguage fewer(system, text);
+  fewer.LoadLanguage(1033);
+  EXPECT_FALSE(fewer.UserSelected);
+  EXPECT_EQ(fewer.LanguageIndex, 0);
+  EXPECT_EQ(SetUp(), "[MainItem]\nLanguagesCount=3\n[LanIndex]\nEnglish=0\n");
+  TLanguage after(system, text);
+  after.LoadLanguage(1033);
+  EXPECT_FALSE(after.UserSelected);
+}
+
 TEST_F(LanguageTest, WithoutSetUpFileAChoiceCannotBeStored) {
   language.LanguageIndex = 4;
   EXPECT_FALSE(language.SaveLanguageChoice(true));

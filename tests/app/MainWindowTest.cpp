@@ -171,6 +171,7 @@ TEST_F(MainWindow, NumberedMessages) {
 }
 
 TEST_F(MainWindow, EachEndMessageReleasesOnceAndWritesTheRegistry) {
+  sim.platform.memory = &tablet.Memory();  // the identification reads the saved copy from it
   for (uint32_t message : {MainMessages::Close, MainMessages::Destroy, MainMessages::QueryEndSession}) {
     SCOPED_TRACE(message);
     Create();

@@ -35,6 +35,19 @@ TEST(FileStore, FallsBackToTheUserFolderAndPrefersItAfterwards) {
   EXPECT_EQ(store.Read("LanSetup.ini"), (Bytes{'a'}));
 }
 
+TEST(FileStore, NeverWritesIntoASharedProgramFolder) {
+  TTempFolder tmp;
+  fs::create_directories(tmp.Path("prog"));
+  ASSERT_TRUE(WriteFileAtomically(tmp.Path("prog/R701Def.bin"), Bytes{1}));
+  // Writable, as it is for root, but the package's.
+  TFileStore store(tmp.Path("prog"), tmp.Path("user"), true);
+  EXPECT_FALSE(store.WriteProgramCopy("R701Def.bin", Bytes{2}));
+  ASSERT_TRUE(store.Write("R701Def.bin", Bytes{3}));
+  EXPECT_EQ(ReadWholeFile(tmp.Path("prog/R701Def.bin")), (Bytes{1}));
+  EXPECT_EQ(store.Read("R701Def.bin"), (Bytes{3}));
+  EXPECT_EQ(store.ReadProgramCopy("R701Def.bin"), (Bytes{1}));
+}
+
 TEST(FileStore, FailedWriteKeepsTheOldFile) {
   TTempFolder tmp;
   const std::string path = tmp.Path("f.bin");

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "device/JvHidDeviceController.h"
-#include "device/JvHidDeviceReadThread.h"
 #include "device/SimRig.h"
 
 namespace vd {
@@ -59,16 +58,24 @@ TEST_F(ReadThreadTest, HandsReportsToTheMainThreadInOrderSkippingEmptyReads) {
   for (const auto& d : got) EXPECT_EQ(d.Thread, std::this_thread::get_id());
 }
 
-TEST_F(ReadThreadTest, DirectDeliveryRunsOnTheReadThread) {
-  SetDirectDataDelivery(true);
+TEST_F(ReadThreadTest, DirectDeliveryRunsOnTheReadThreadOfThatControllerOnly) {
+  controller.SetDirectDataDelivery(true);
   CheckOut();
+  // A second client's controller on the same bus keeps handing its reports over.
+  TJvHidDeviceController other(rig.Platform());
+  other.SetOnDeviceData(TJvHidDataEvent::Calling(&onData));
+  TJvHidDevice* second = nullptr;
+  ASSERT_TRUE(other.CheckOutByIdAndPath(second, kVid, kPid, "mi_02&col02"));
   rig.tablet.SendPen(0xC1, 100, 200, 300);
   ASSERT_TRUE(delivered.Wait(1));
   EXPECT_NE(delivered.Values()[0].Thread, std::this_thread::get_id());
   EXPECT_EQ(rig.loop.RunPending(), 0u);
+  rig.tablet.SendReport({9, 0xAA}, 3);
+  ServeUntil(2);
+  EXPECT_EQ(delivered.Values()[1].Thread, std::this_thread::get_id());
+  other.CheckIn(second);
   controller.CheckIn(device);
   EXPECT_EQ(controller.Count(), 4u);
-  // The controller's end switches direct delivery off.
 }
 
 TEST_F(ReadThreadTest, StopWhileAHandOverIsPendingServesItAndEnds) {
@@ -99,7 +106,7 @@ TEST_F(ReadThreadTest, AHandlerMayCheckInItsOwnRecord) {
 }
 
 TEST_F(ReadThreadTest, TheThreadEndsByItselfWhenTheTabletLeaves) {
-  SetDirectDataDelivery(true);
+  controller.SetDirectDataDelivery(true);
   CheckOut();
   rig.tablet.Unplug();
   rig.loop.RunPending();

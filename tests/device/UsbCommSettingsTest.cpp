@@ -160,6 +160,31 @@ TEST(UsbCommSettings, PowerCutDuringAStoreThenReplug) {
   }
 }
 
+// A real tablet on a system without the device library: a normal state.
+TEST(UsbCommSettings, WithoutMemoryAccessNothingWaitsAndTheExitSendsNothing) {
+  TMemoryLinkRig rig;
+  rig.memory.SetAccess(false);
+  TUsbComm link(rig.Platform());
+  ASSERT_TRUE(link.Connected);
+  EXPECT_FALSE(link.HasSettingsMemory());
+  EXPECT_FALSE(link.HasSavedSettings());
+  EXPECT_EQ(rig.sim.tablet.FeatureLog().front().TimeMs, 300u) << "command 6, without waiting for the memory";
+  EXPECT_EQ((TTabletSettings{link.KeyUsage, link.KeyModifiers, link.PressureTrim, link.Rotation}),
+            (TTabletSettings{29, 1, 0, 0}))
+      << "the link's defaults";
+
+  link.KeyUsage = 20;  // the panel applies "q"
+  link.SendSettings();
+  const uint64_t before = rig.sim.clock.NowMs();
+  link.Rotation = 2;  // message 1126
+  link.StoreSettings();
+  EXPECT_EQ(rig.sim.clock.NowMs(), before);
+  link.RestoreSettings();  // the program ends
+  EXPECT_EQ(link.KeyUsage, 20);
+  EXPECT_EQ(rig.SettingsCommands().size(), 1u) << "only the apply's";
+  EXPECT_TRUE(rig.memory.Calls().empty());
+}
+
 TEST(UsbCommSettings, WithoutAMemoryPortNothingIsRead) {
   TSimRig rig;
   TUsbComm link(rig.Platform());

@@ -182,6 +182,20 @@ TEST_F(UsbCommTest, WorkModeRetryKeepsTheMainLoopRunning) {
   EXPECT_EQ(ticks, 5) << "the timer runs through the 1000 ms before the retry";
 }
 
+// The pen path switches to mode 2 while a new rectangle's command waits for
+// its retry: the retry goes out with mode 2, not with the mode read before.
+TEST_F(UsbCommTest, AWorkModeSetWhileARectangleWaitsIsNotUndone) {
+  TUsbComm link(rig.Platform());
+  rig.tablet.ClearFeatureLog();
+  rig.tablet.FailFeatureWrites(1);
+  rig.loop.Post([&] { link.SetWorkMode(2); });
+  link.SetMapRect(0x123, 0x456, 0x789, 0xABC);
+  EXPECT_EQ(link.WorkMode, 2);
+  const TBytes mode2 = {8, 2, 0x56, 0x89, 0x74, 0x23, 0xBC, 0xA1};
+  EXPECT_EQ(rig.Sent(), (std::vector<TBytes>{{8, 1, 0x56, 0x89, 0x74, 0x23, 0xBC, 0xA1}, mode2, mode2}));
+  EXPECT_EQ(rig.shell.Beeps(), 0);
+}
+
 TEST_F(UsbCommTest, WorkModeRetryIsDroppedWhenTheTabletLeavesMeanwhile) {
   TUsbComm link(rig.Platform());
   Watch(link);
@@ -226,6 +240,20 @@ TEST_F(UsbCommTest, ShortProductTextIsReadAgainEvery200Ms) {
   EXPECT_EQ(rig.tablet.StringReads(), 4u);
   ASSERT_EQ(rig.tablet.FeatureLog().size(), 1u);
   EXPECT_EQ(rig.tablet.FeatureLog()[0].TimeMs, 600u) << "3 waits of 200 ms, then command 6";
+}
+
+TEST_F(UsbCommTest, AProductTextThatStaysShortIsWaitedForAWhileWithTheLoopRunning) {
+  rig.tablet.SetShortProductReads(TVirtualTablet::kAlways, u"Tab");
+  TTimer timer(rig.loop, 250);
+  int ticks = 0;
+  timer.OnTimer = [&] { ++ticks; };
+  timer.SetEnabled(true);
+  TUsbComm link(rig.Platform());
+  EXPECT_TRUE(link.Connected);
+  EXPECT_EQ(link.ModelName, "R700");
+  EXPECT_EQ(rig.clock.NowMs(), TUsbComm::kProductTextWaitMs);
+  EXPECT_EQ(rig.tablet.StringReads(), 1 + TUsbComm::kProductTextWaitMs / TUsbComm::kProductTextRetryMs);
+  EXPECT_EQ(ticks, 12) << "the timer runs through the 3000 ms";
 }
 
 TEST_F(UsbCommTest, TabletLeavingDuringIdentificationEndsTheWait) {

@@ -6,6 +6,7 @@
 
 #include "device/SimRig.h"
 #include "device/UsbComm.h"
+#include "support/Process.h"
 
 namespace vd {
 namespace {
@@ -87,6 +88,53 @@ TEST_F(UsbCommThreadsTest, AWorkModeRetryOnTheReadThreadWaitsThereWithoutTheMain
   EXPECT_EQ(log[1].TimeMs - log[0].TimeMs, 1000u);
   EXPECT_EQ(rig.shell.Beeps(), 0);
   EXPECT_EQ(rig.loop.RunPending(), 0u);
+}
+
+// A node appears before udev has given the user access to it: the read
+// thread's first opens are refused, and so are the commands' writes.
+TEST_F(UsbCommThreadsTest, AReadRefusedAtFirstIsTriedAgainAndCommandsGoOutOnceAccessIsGranted) {
+  rig.tablet.SetRefuseReadWriteOpen(true);
+  TUsbComm link(rig.Platform());
+  link.SetOnPenData(TUsbComm::TPenDataEvent::Calling(&onPen));
+  ASSERT_TRUE(link.Connected);
+  const unsigned refusedBefore = rig.tablet.RefusedOpens();
+  ASSERT_TRUE(WaitUntil([&] { return rig.tablet.RefusedOpens() > refusedBefore; }))
+      << "the read thread has been refused";
+  rig.tablet.SetRefuseReadWriteOpen(false);
+  rig.tablet.SendPen(0xC0, 1, 1, 0);
+  ASSERT_TRUE(pen.Wait(1));
+  const int beeps = rig.shell.Beeps();
+  rig.tablet.ClearFeatureLog();
+  link.SendCommand5();
+  ASSERT_EQ(rig.tablet.FeatureLog().size(), 1u);
+  EXPECT_TRUE(rig.tablet.FeatureLog()[0].Accepted);
+  EXPECT_EQ(rig.shell.Beeps(), beeps);
+}
+
+// The controller decides that the tablet's interface has gone (its listing
+// shows it under a new identity) while the interface keeps answering: the
+// old record stops reading, so no report is read, or delivered, twice.
+TEST_F(UsbCommThreadsTest, AnInterfaceTheControllerTookForGoneStopsReading) {
+  std::vector<bool> connects;
+  std::function<void(bool)> onConnect = [&](bool c) { connects.push_back(c); };
+  TUsbComm link(rig.Platform());
+  link.SetOnConnectChange(TUsbComm::TConnectChangeEvent::Calling(&onConnect));
+  link.SetOnPenData(TUsbComm::TPenDataEvent::Calling(&onPen));
+  rig.tablet.SendPen(0xC0, 1, 1, 0);
+  ASSERT_TRUE(pen.Wait(1));
+  const TJvHidDevice* lost = link.Device();
+
+  rig.bus.Renumber(rig.tablet);
+  rig.loop.RunPending();
+  EXPECT_EQ(connects, (std::vector<bool>{true, false, true}));
+  EXPECT_NE(link.Device(), lost);
+  rig.tablet.SendPen(0xC0, 2, 2, 0);
+  ASSERT_TRUE(pen.Wait(2));
+  EXPECT_EQ(rig.tablet.Readers(), 1u);
+
+  link.ReleaseDevice();
+  EXPECT_EQ(rig.tablet.Readers(), 0u);
+  EXPECT_EQ(pen.Values().size(), 2u);
 }
 
 }  // namespace

@@ -125,27 +125,30 @@ class KeyWindowsE2e : public ProgramE2e {
   }
   std::string KeyFile() const { return temp.Path("prog/R703Def.bin"); }
   // A window found by its class and name once it is drawn: its pixel at
-  // (x, y) has the colour 0xRRGGBB. Only then does it take clicks.
-  unsigned long Drawn(const char* className, const char* name, int x, int y, long color) {
+  // (x, y) has the colour 0xRRGGBB (width: the window's). Only then does it
+  // take clicks.
+  unsigned long Drawn(const char* className, const char* name, int width, int x, int y, uint32_t color) {
     unsigned long window = 0;
-    WaitUntil([&] {
+    const size_t at = static_cast<size_t>(y * width + x);
+    const bool drawn = WaitUntil([&] {
       window = x11->Find(className, name);
-      return window != 0 && x11->Viewable(window) && x11->Pixel(window, x, y) == color;
+      const std::vector<uint32_t> pixels = window != 0 ? x11->Pixels(window) : std::vector<uint32_t>{};
+      return pixels.size() > at && pixels[at] == color;
     });
-    return window != 0 && x11->Viewable(window) ? window : 0;
+    return drawn ? window : 0;
   }
   // Opens the panel as a second start would, clicks one of its buttons and
   // returns the window that opens, once it is drawn.
-  unsigned long OpenFromPanel(int x, int y, const char* className, const char* name, int atX, int atY,
-                              long color) {
+  unsigned long OpenFromPanel(int x, int y, const char* className, const char* name, int width, int atX,
+                              int atY, uint32_t color) {
     x11->SendNumbered(x11->Find(pen::kMainWindowClass, pen::kMainWindowText), pen::kShowPanelMessage, 0, 0);
-    const unsigned long panel = Drawn(kPanelClass, kPanelTitle, 400, 10, kPanelColor);
+    const unsigned long panel = Drawn(kPanelClass, kPanelTitle, 805, 400, 10, kPanelColor);
     if (panel == 0) return 0;
     Click(panel, x, y);
-    return Drawn(className, name, atX, atY, color);
+    return Drawn(className, name, width, atX, atY, color);
   }
 
-  static constexpr long kPanelColor = 0xB9D1EB, kOrange = 0xFF8000, kSkyBlue = 0xA6CAF0;
+  static constexpr uint32_t kPanelColor = 0xB9D1EB, kOrange = 0xFF8000, kSkyBlue = 0xA6CAF0;
   std::unique_ptr<TX11Windows> x11;
   std::unique_ptr<TXTestInput> input;
 };
@@ -156,7 +159,7 @@ TEST_F(KeyWindowsE2e, Key1SetToCtrlSInTheWindowIsSavedAndTypedIntoTheFocusedAppl
   EXPECT_EQ((*defaults)[0], 0x04);  // key 1: Shift alone
 
   const unsigned long window =
-      OpenFromPanel(208 + 72, 448 + 18, "TSetKeysR703", "SetKeysR703", 643 + 5, 44 + 36, kOrange);
+      OpenFromPanel(208 + 72, 448 + 18, "TSetKeysR703", "SetKeysR703", 819, 643 + 5, 44 + 36, kOrange);
   ASSERT_NE(window, 0u);
   // Key 1 is selected. Shift off, Ctrl on, "s" typed into the key box, stored, closed.
   Click(window, 187 + 164 + 8, 27 + 35 + 11);
@@ -217,7 +220,8 @@ TEST_F(KeyWindowsE2e, AHeldKeyRepeatsOnlyAsTheProgramRepeatsItAndComesUpWhenTheT
 }
 
 TEST_F(KeyWindowsE2e, TheRotationChosenInTheWindowReachesTheTabletsMemory) {
-  const unsigned long window = OpenFromPanel(89 + 60, 448 + 18, "TSetRotate", "SetRotate", 10, 10, kSkyBlue);
+  const unsigned long window =
+      OpenFromPanel(89 + 60, 448 + 18, "TSetRotate", "SetRotate", 666, 10, 10, kSkyBlue);
   ASSERT_NE(window, 0u);
   // The list has the keyboard: "0" -> "90" -> "270" -> "180".
   for (int i = 0; i < 3; ++i) input->Key("Down");

@@ -81,5 +81,33 @@ TEST_F(ProgramE2e, Message1126StoresThePowerOnRotationInTheTablet) {
   }
 }
 
+// One instance per session: the same user's program on a second display is
+// an instance of its own, and a second start there hands over to it. Qt's
+// own options on the command line change nothing: the program reads none.
+TEST_F(ProgramE2e, EachDisplayRunsItsOwnInstanceWhateverTheCommandLine) {
+  StartProgram();
+  TX11Windows x11;
+  ASSERT_TRUE(WaitUntil([&] { return x11.Find(pen::kMainWindowClass, pen::kMainWindowText) != 0; }));
+  TXServer otherServer;
+  ASSERT_TRUE(otherServer.Started());
+  const std::vector<std::string> qtOptions = {"-platform", "none", "-display", ":999"};
+  TProcess onOther("videdadozavor", {.Args = qtOptions,
+                                     .OutputFile = temp.Path("other.out"),
+                                     .Environment = {{"DISPLAY", otherServer.Name()}}});
+  {
+    TEnvironment other("DISPLAY", otherServer.Name());
+    TX11Windows x11Other;
+    EXPECT_TRUE(WaitUntil([&] { return x11Other.Find(pen::kMainWindowClass, pen::kMainWindowText) != 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return x11Other.Find(kPanelClass, kPanelTitle) != 0; }));
+  }
+  EXPECT_TRUE(onOther.Running());
+  TProcess second("videdadozavor",
+                  {.OutputFile = temp.Path("second.out"), .Environment = {{"DISPLAY", otherServer.Name()}}});
+  EXPECT_EQ(second.WaitExit(), 0);
+  EXPECT_TRUE(onOther.Running());
+  EXPECT_TRUE(program->Running());
+  onOther.Kill(SIGTERM);
+}
+
 }  // namespace
 }  // namespace vd

@@ -8,15 +8,51 @@
 
 namespace vd {
 
-TX11Windows::TX11Windows() : display_(XOpenDisplay(nullptr)) {}
+TX11Windows::TX11Windows() : display_(XOpenDisplay(nullptr)) {
+  // Other clients' windows come and go between a listing and the next
+  // request about them: such a request fails, and the test goes on.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+}
 
 TX11Windows::~TX11Windows() {
   if (display_ != nullptr) XCloseDisplay(display_);
 }
 
-unsigned long TX11Windows::Find(const std::string& className, const std::string& name) {
+namespace {
+
+bool ClassIs(Display* display, Window window, const std::string& className) {
+  XClassHint hint{};
+  if (XGetClassHint(display, window, &hint) == 0) return false;
+  const bool matches = hint.res_class != nullptr && className == hint.res_class;
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return matches;
+}
+
+}  // namespace
+
+unsigned long TX11Windows::Find(const std::string& className, const std::string& name, int depth) {
   if (display_ == nullptr) return 0;
-  return FindUnder(DefaultRootWindow(display_), className, name, 1);
+  return FindUnder(DefaultRootWindow(display_), className, name, depth);
+}
+
+std::vector<unsigned long> TX11Windows::Viewables(const std::string& className) {
+  std::vector<unsigned long> found;
+  if (display_ != nullptr) CollectViewables(DefaultRootWindow(display_), className, found);
+  return found;
+}
+
+void TX11Windows::CollectViewables(unsigned long parent, const std::string& className,
+                                   std::vector<unsigned long>& out) {
+  Window root = 0, up = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(display_, parent, &root, &up, &children, &count) == 0) return;
+  for (unsigned int i = 0; i < count; ++i) {
+    if (ClassIs(display_, children[i], className) && Viewable(children[i])) out.push_back(children[i]);
+    CollectViewables(children[i], className, out);
+  }
+  if (children != nullptr) XFree(children);
 }
 
 unsigned long TX11Windows::FindUnder(unsigned long parent, const std::string& className,
@@ -27,15 +63,9 @@ unsigned long TX11Windows::FindUnder(unsigned long parent, const std::string& cl
   if (XQueryTree(display_, parent, &root, &up, &children, &count) == 0) return 0;
   unsigned long found = 0;
   for (unsigned int i = 0; i < count && found == 0; ++i) {
-    XClassHint hint{};
-    bool classMatches = false;
-    if (XGetClassHint(display_, children[i], &hint) != 0) {
-      classMatches = hint.res_class != nullptr && className == hint.res_class;
-      XFree(hint.res_name);
-      XFree(hint.res_class);
-    }
     char* windowName = nullptr;
-    if (classMatches && XFetchName(display_, children[i], &windowName) != 0 && windowName != nullptr) {
+    if (ClassIs(display_, children[i], className) && XFetchName(display_, children[i], &windowName) != 0 &&
+        windowName != nullptr) {
       if (name == windowName) found = children[i];
       XFree(windowName);
     }
@@ -92,13 +122,48 @@ bool TX11Windows::Viewable(unsigned long window) {
   return XGetWindowAttributes(display_, window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
-long TX11Windows::Pixel(unsigned long window, int x, int y) {
-  if (display_ == nullptr) return -1;
-  XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
-  if (image == nullptr) return -1;
-  const long pixel = static_cast<long>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+bool TX11Windows::SelectionOwned(const char* selection) {
+  return display_ != nullptr && XGetSelectionOwner(display_, XInternAtom(display_, selection, False)) != None;
+}
+
+std::vector<std::string> TX11Windows::Atoms(unsigned long window, const char* property) {
+  std::vector<std::string> names;
+  if (display_ == nullptr) return names;
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, property, False), 0, 64, False, XA_ATOM,
+                         &type, &format, &count, &after, &data) != Success) {
+    return names;
+  }
+  const auto* atoms = reinterpret_cast<const Atom*>(data);
+  for (unsigned long i = 0; i < count && format == 32; ++i) {
+    if (char* name = XGetAtomName(display_, atoms[i])) {
+      names.emplace_back(name);
+      XFree(name);
+    }
+  }
+  if (data != nullptr) XFree(data);
+  return names;
+}
+
+std::vector<uint32_t> TX11Windows::Pixels(unsigned long window) {
+  std::vector<uint32_t> pixels;
+  XWindowAttributes attributes{};
+  if (display_ == nullptr || XGetWindowAttributes(display_, window, &attributes) == 0 ||
+      attributes.map_state != IsViewable) {
+    return pixels;
+  }
+  XImage* image = XGetImage(display_, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return pixels;
+  for (int y = 0; y < image->height; ++y) {
+    for (int x = 0; x < image->width; ++x)
+      pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFF);
+  }
   XDestroyImage(image);
-  return pixel;
+  return pixels;
 }
 
 }  // namespace vd

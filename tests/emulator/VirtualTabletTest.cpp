@@ -97,6 +97,26 @@ TEST_F(VirtualTabletTest, ReadsQueuedReportsThenTimesOutOrIsCancelled) {
   EXPECT_EQ(handle->Read(buffer, 8, 1000, count), THidHandle::ReadResult::Cancelled);
 }
 
+TEST_F(VirtualTabletTest, EveryOpenReaderGetsEveryReport) {
+  auto first = OpenVendor();
+  auto second = OpenVendor();
+  tablet.SendKeys(1);  // before anyone reads: kept for the first reader
+  uint8_t buffer[8] = {};
+  size_t count = 0;
+  ASSERT_EQ(first->Read(buffer, 8, 10, count), THidHandle::ReadResult::Report);
+  EXPECT_EQ(second->Read(buffer, 8, 1, count), THidHandle::ReadResult::TimedOut);
+  EXPECT_EQ(tablet.Readers(), 2u);
+  tablet.SendKeys(2);
+  for (THidHandle* reader : {first.get(), second.get()}) {
+    ASSERT_EQ(reader->Read(buffer, 8, 10, count), THidHandle::ReadResult::Report);
+    EXPECT_EQ(buffer[4], 2);
+  }
+  first.reset();
+  EXPECT_EQ(tablet.Readers(), 1u);
+  tablet.SendKeys(3);
+  EXPECT_EQ(tablet.PendingReports(), 1u);
+}
+
 TEST_F(VirtualTabletTest, ShortProductTextForTheFirstReads) {
   tablet.SetShortProductReads(2, u"Pen");
   auto handle = OpenVendor();

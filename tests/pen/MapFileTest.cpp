@@ -39,6 +39,32 @@ TEST_F(MapFileRing, PacketsCarryTheReportATimeStampAndASequenceNumber) {
   EXPECT_EQ(WriteIndex(), 2u);
 }
 
+// The program's clock, a nanosecond counter since boot, after 200 days: the
+// counter times 1000 no longer fits in 64 bits.
+class TLongUptimeClock final : public Clock {
+ public:
+  static constexpr int64_t kUptimeMs = 200LL * 24 * 3600 * 1000;
+  explicit TLongUptimeClock(SimClock& base) : base_(base) {}
+  uint32_t GetTickCount() override { return base_.GetTickCount(); }
+  int64_t QueryPerformanceCounter() override {
+    return (kUptimeMs * 1000 + static_cast<int64_t>(base_.NowUs())) * 1000;
+  }
+  int64_t QueryPerformanceFrequency() override { return 1'000'000'000; }
+  void Sleep(uint32_t ms) override { base_.Sleep(ms); }
+
+ private:
+  SimClock& base_;
+};
+
+TEST_F(MapFileRing, TimeStampsHoldForAnyUptime) {
+  TLongUptimeClock clock(sim.clock);
+  sim.platform.clock = &clock;
+  Create();
+  sim.clock.AdvanceUs(1'500);
+  Write(0xC1);
+  EXPECT_EQ(ReadPacket(sim.Block(), 0).Time, static_cast<uint32_t>(TLongUptimeClock::kUptimeMs + 1));
+}
+
 // The layout clients compile against, byte by byte at its fixed offsets.
 TEST_F(MapFileRing, TheBlockLayoutIsTheOneClientsRead) {
   sim.clock.AdvanceUs(0x01020304ull * 1000);
@@ -268,6 +294,14 @@ TEST_F(MapFileClients, ARestartedExchangeTakesTheTableOverFromTheBlock) {
   EXPECT_EQ(sim.shell.Beeps(), 3);
   ASSERT_EQ(exchange->ClientCount(), 1);
   EXPECT_EQ(exchange->Client(0), (TMapFile::TClientRow{windowB, kPidB, 1}));
+
+  // Once every window of the earlier run has gone, a restart takes nothing
+  // over and says nothing.
+  exchange.reset();
+  sim.desktop.DestroyWindow(windowB);
+  Create();
+  EXPECT_EQ(exchange->ClientCount(), 0);
+  EXPECT_EQ(sim.shell.Beeps(), 3);
 }
 
 TEST_F(MapFileClients, ABlockWithAnImpossibleTableCountIsWiped) {

@@ -20,6 +20,8 @@ TEST(SimMouse, ToAbsoluteScalesToThePrimaryMonitor) {
       {"one monitor", layouts::kOne, 0, 2048, 4095, 32767, 65519},
       // The index and primary size play no part with one monitor.
       {"one monitor, stale index", layouts::kOne, 2, 4096, 0, 65535, 0},
+      // A report may carry any 16-bit position: the product needs 64 bits.
+      {"one monitor, the largest position a report holds", layouts::kOne, 0, 65535, 65535, 1048544, 1048544},
       {"second monitor's left edge", layouts::kPrimaryLeft, 2, 0, 2048, 65535, 32767},
       {"whole desktop, middle", layouts::kPrimaryLeft, 0, 2048, 2048, 65535, 32767},
       {"whole desktop, far right", layouts::kPrimaryLeft, 0, 4095, 1, 131035, 0},

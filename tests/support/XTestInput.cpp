@@ -30,11 +30,13 @@ void TXTestInput::MoveTo(TScreenPoint p) {
   XSync(display_, False);
 }
 
-void TXTestInput::Click(TScreenPoint p) {
+void TXTestInput::Click(TScreenPoint p, unsigned button, int count) {
   if (!usable_) return;
   MoveTo(p);
-  XTestFakeButtonEvent(display_, Button1, True, CurrentTime);
-  XTestFakeButtonEvent(display_, Button1, False, CurrentTime);
+  for (int i = 0; i < count; ++i) {
+    XTestFakeButtonEvent(display_, button, True, CurrentTime);
+    XTestFakeButtonEvent(display_, button, False, CurrentTime);
+  }
   XSync(display_, False);
 }
 

@@ -28,7 +28,8 @@ class TXTestInput {
   // Where the window's top-left corner lies on the screen.
   std::optional<TScreenPoint> Origin(unsigned long window);
   void MoveTo(TScreenPoint p);
-  void Click(TScreenPoint p);
+  // count clicks of the pointer button (1 left, 3 right) at p.
+  void Click(TScreenPoint p, unsigned button = 1, int count = 1);
   // The left button pressed or released where the pointer is (a drag).
   void Button(bool down);
   // One press and release of the key with this keysym name ("q", "Home",

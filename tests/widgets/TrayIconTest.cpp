@@ -52,18 +52,19 @@ TEST(TrayIcon, MouseAndMenu) {
 
   tray.LeftPress();
   tray.DoubleClick();
-  tray.RightPress();  // no menu, no icon: nothing happens
+  tray.Activate();  // no icon: nothing happens
   EXPECT_EQ(presses + shows, 0);
 
   tray.SetEnabled(true);
   tray.LeftPress();
   tray.DoubleClick();
-  tray.RightPress();  // still no menu
-  tray.PopupMenu = &menu;
-  tray.RightPress();
   EXPECT_EQ(presses, 1);
   EXPECT_EQ(shows, 1);
-  EXPECT_EQ(seen, (std::vector<TKind>{TKind::Enabled, TKind::RequestPopup}));
+  // A tray without double clicks: its one activation also shows.
+  tray.Activate();
+  EXPECT_EQ(presses, 2);
+  EXPECT_EQ(shows, 2);
+  EXPECT_EQ(seen, (std::vector<TKind>{TKind::Enabled}));
 
   stop.SetEnabled(false);
   stop.Click();

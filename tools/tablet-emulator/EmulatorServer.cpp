@@ -167,11 +167,14 @@ void TEmulatorServer::Accept() {
 }
 
 void TEmulatorServer::ReadFor(int fd, uint8_t interface, uint32_t generation, TReader& reader) {
+  // Each input connection is a reader of its own, as each open file of a
+  // hidraw node gets every report.
+  const uint64_t id = tablet_.OpenReader(generation, interface);
   uint8_t frame[2 + 64];
-  for (;;) {
+  while (id != 0) {
     size_t count = 0;
-    const auto result = tablet_.Read(generation, interface, frame + 2, sizeof frame - 2, kReaderSliceMs,
-                                     reader.Cancelled, count);
+    const auto result =
+        tablet_.Read(id, frame + 2, sizeof frame - 2, kReaderSliceMs, reader.Cancelled, count);
     if (result == THidHandle::ReadResult::Report) {
       WriteLE16(frame, static_cast<uint16_t>(count));
       if (!emu::WriteAll(fd, frame, 2 + count)) break;
@@ -182,6 +185,7 @@ void TEmulatorServer::ReadFor(int fd, uint8_t interface, uint32_t generation, TR
       break;  // cancelled, or the tablet was unplugged
     }
   }
+  if (id != 0) tablet_.CloseReader(id);
   close(fd);
   reader.Done = true;
 }

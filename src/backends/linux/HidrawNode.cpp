@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
 #include "backends/linux/CancelEvent.h"
 #include "backends/linux/HidPath.h"
@@ -21,6 +22,18 @@ namespace vd {
 namespace {
 
 constexpr uint8_t kNoReportId = 0;
+// Leaves the low byte to the collection and the high one to the bus (CompositeHidBus).
+constexpr uint64_t kAttachmentMask = (uint64_t{1} << 48) - 1;
+constexpr size_t kMaxSysfsText = 4096;  // a sysfs attribute is at most a page
+
+// A sysfs text attribute without its line end; empty when it can't be read.
+std::optional<std::string> ReadSysfsText(const std::string& path) {
+  std::ifstream file(path);
+  std::string text;
+  if (!file || !std::getline(file, text)) return std::nullopt;
+  if (text.size() > kMaxSysfsText) text.resize(kMaxSysfsText);
+  return text;
+}
 
 class HidrawHandle final : public THidHandle {
  public:
@@ -40,13 +53,20 @@ class HidrawHandle final : public THidHandle {
     return interface_.Caps.InputReportByteLength;
   }
 
+  // Read again at each call from the kernel's copy where there is one, so a
+  // device that changed its strings since the listing is seen as it is now.
   std::optional<std::u16string> IndexedString(uint8_t index, size_t maxUnits) override {
+    static constexpr const char* kFiles[] = {"manufacturer", "product", "serial"};
     const THidrawFacts& f = interface_.Facts;
-    const std::string* text = index == 1   ? &f.Manufacturer
-                              : index == 2 ? &f.Product
-                              : index == 3 ? &f.Serial
-                                           : nullptr;
-    if (text == nullptr || text->empty() || !Present()) return std::nullopt;
+    if (index < 1 || index > 3 || !Present()) return std::nullopt;
+    std::optional<std::string> text;
+    if (!f.StringFolder.empty()) {
+      text = ReadSysfsText(f.StringFolder + "/" + kFiles[index - 1]);
+    } else {
+      const std::string& listed = index == 1 ? f.Manufacturer : index == 2 ? f.Product : f.Serial;
+      if (!listed.empty()) text = listed;
+    }
+    if (!text || text->empty()) return std::nullopt;
     std::u16string wide = Utf8ToUtf16(*text);
     if (wide.size() > maxUnits) wide.resize(maxUnits);
     return wide;
@@ -116,6 +136,16 @@ std::optional<std::pair<uint16_t, uint16_t>> ParseHidId(const std::string& value
   return std::pair{static_cast<uint16_t>(vendor), static_cast<uint16_t>(product)};
 }
 
+uint64_t AttachmentOf(const THidrawFacts& facts) {
+  const size_t dot = facts.HidName.rfind('.');
+  if (dot != std::string::npos && dot + 1 < facts.HidName.size() && facts.HidName.size() - dot <= 9) {
+    const std::string digits = facts.HidName.substr(dot + 1);
+    if (digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos)
+      return std::stoull(digits, nullptr, 16);
+  }
+  return facts.SysfsInode & kAttachmentMask;
+}
+
 std::vector<THidrawInterface> InterfacesOfNode(const THidrawFacts& facts) {
   const auto info = ParseReportDescriptor(facts.ReportDescriptor.data(), facts.ReportDescriptor.size());
   if (!info) return {};
@@ -135,7 +165,7 @@ std::vector<THidrawInterface> InterfacesOfNode(const THidrawFacts& facts) {
     THidrawInterface item;
     item.Info.Path = HidPath(facts.VendorID, facts.ProductID, piece, facts.SysName);
     // The low byte numbers the collection; the rest is this attachment's.
-    item.Info.DeviceInstance = (facts.Attachment << 8) | c;
+    item.Info.DeviceInstance = (AttachmentOf(facts) << 8) | c;
     item.Facts = facts;
     item.UsesReportIds = info->UsesReportIds;
     item.Caps = info->Collections[c];

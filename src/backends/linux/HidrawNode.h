@@ -16,16 +16,28 @@ namespace vd {
 
 // What the system tells about one hidraw node (from udev and sysfs).
 struct THidrawFacts {
-  std::string DevNode;           // /dev/hidrawN
-  std::string SysName;           // hidrawN
+  std::string DevNode;  // /dev/hidrawN
+  std::string SysName;  // hidrawN
+  // The HID device's name, e.g. "0003:08F2:6811.000A"; its last number
+  // counts the HID devices the kernel added since boot and is never reused.
+  std::string HidName;
+  uint64_t SysfsInode = 0;       // of the node's sysfs folder: new for each device the kernel adds
+  bool Initialised = false;      // udev has set the node up (owner, mode, access list)
   std::optional<int> Interface;  // the USB interface number; none off USB
   uint16_t VendorID = 0;
   uint16_t ProductID = 0;
   uint16_t VersionNumber = 0;                 // the USB device's bcdDevice; 0 off USB
-  std::string Manufacturer, Product, Serial;  // string descriptors 1, 2 and 3, UTF-8
+  std::string Manufacturer, Product, Serial;  // string descriptors 1, 2 and 3, UTF-8, as listed
+  // The USB device's sysfs folder, whose "manufacturer", "product" and
+  // "serial" files hold the kernel's copies of strings 1..3; empty off USB.
+  std::string StringFolder;
   std::vector<uint8_t> ReportDescriptor;
-  uint64_t Attachment = 0;  // differs for each plug-in of the node
 };
+
+// One number for the whole life of one attachment of a node, and another for
+// the next: the HID device's number, else the sysfs folder's inode. Nothing
+// that udev adds later (such as its initialisation time) goes into it.
+uint64_t AttachmentOf(const THidrawFacts& facts);
 
 // One listed interface: a collection of a node.
 struct THidrawInterface {

@@ -16,6 +16,7 @@ LinuxDesktop::LinuxDesktop(EventLoop& loop, const char* displayName)
   if (!Valid()) return;
   wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   SelectEvents();
+  announced_ = monitors_.Visit([](const TDesktopLayout& l) { return l; });
   thread_ = std::thread([this] { RunEvents(); });
 }
 

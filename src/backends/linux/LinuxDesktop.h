@@ -76,6 +76,9 @@ class LinuxDesktop final : public Desktop {
   void Wake();
   void HandleEvent(XEvent& event, bool& displayChanged);
   void HandlePropertyChange(const XPropertyEvent& event);
+  // Reads the layout again after a RandR notification; true when it differs
+  // from the one last announced (which it then becomes).
+  bool LayoutChanged();
   void TrackClients();
   void RaiseWinEvent(uint32_t event);
   void PostMessage(WindowHandle window, const TWindowMessage& message);
@@ -96,6 +99,9 @@ class LinuxDesktop final : public Desktop {
   int inputOpcode_ = -1;
   uint32_t lastActive_ = 0;
   std::unordered_map<::Window, bool> clientIconic_;  // managed windows: iconic now?
+  // The layout of the last display change told (or the first one read):
+  // RandR also reports changes that leave the monitors as they were.
+  TDesktopLayout announced_;
 };
 
 }  // namespace vd

@@ -54,6 +54,14 @@ void LinuxDesktop::SelectEvents() {
   XFlush(d);
 }
 
+bool LinuxDesktop::LayoutChanged() {
+  monitors_.Invalidate();
+  TDesktopLayout now = monitors_.Visit([](const TDesktopLayout& l) { return l; });
+  if (now == announced_) return false;
+  announced_ = std::move(now);
+  return true;
+}
+
 void LinuxDesktop::Wake() {
   if (wakeFd_ < 0) return;
   const uint64_t one = 1;
@@ -72,11 +80,9 @@ void LinuxDesktop::RunEvents() {
         HandleEvent(event, displayChanged);
       }
     }
-    // One change of the screens comes as several notifications: tell it once.
-    if (displayChanged) {
-      monitors_.Invalidate();
-      PostDisplayChange();
-    }
+    // One change of the screens comes as several notifications: tell it once,
+    // and only when the monitors are not as they were.
+    if (displayChanged && LayoutChanged()) PostDisplayChange();
     // Another thread that used this connection may have read events into
     // Xlib's queue meanwhile; it wakes the thread to look.
     pollfd fds[2] = {{fd, POLLIN, 0}, {wakeFd_, POLLIN, 0}};

@@ -78,6 +78,20 @@ std::optional<std::vector<uint8_t>> LinuxDeviceMemory::CallEmulator(emu::TOp op,
   return std::nullopt;
 }
 
+bool LinuxDeviceMemory::HasAccess() {
+  if (library_ != nullptr) return true;
+  std::lock_guard lock(mutex_);
+  // A kept connection may belong to an emulator that has gone: one fresh try.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (control_ < 0) control_ = ConnectEmulator();
+    if (control_ < 0) return false;
+    if (emu::Describe(control_)) return true;
+    close(control_);
+    control_ = -1;
+  }
+  return false;
+}
+
 uint32_t LinuxDeviceMemory::DetectDevice(uint32_t window) {
   if (const auto answer = CallEmulator(emu::kMemDetect, Words({window}))) return ReadLE32(answer->data());
   return library_ != nullptr ? detect_(window) : 0;

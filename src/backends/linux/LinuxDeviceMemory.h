@@ -7,7 +7,8 @@
 //   uint32_t ReadBuffer(uint32_t address, uint8_t* buffer, uint32_t length, uint32_t reserved);
 //   uint32_t WriteBuffer(uint32_t address, const uint8_t* buffer, uint32_t length, uint32_t reserved);
 //   uint32_t EraseBlock(uint32_t first, uint32_t last);
-// With neither, the memory never reports ready and every call fails (0).
+// With neither, the system has no access to the memory (HasAccess) and every
+// call fails (0).
 
 #include <mutex>
 #include <string>
@@ -32,6 +33,8 @@ class LinuxDeviceMemory final : public DeviceMemory {
   LinuxDeviceMemory(const LinuxDeviceMemory&) = delete;
   LinuxDeviceMemory& operator=(const LinuxDeviceMemory&) = delete;
 
+  // A library, or an emulator that serves the tablet and answers now.
+  bool HasAccess() override;
   uint32_t DetectDevice(uint32_t window) override;
   uint32_t ReadBuffer(uint32_t address, uint8_t* buffer, uint32_t length, uint32_t reserved) override;
   uint32_t WriteBuffer(uint32_t address, const uint8_t* buffer, uint32_t length, uint32_t reserved) override;

@@ -1,9 +1,9 @@
 #pragma once
 // Named shared memory as files in the runtime folder ($XDG_RUNTIME_DIR, or
-// the private fallback under /tmp), mode 0600 and mapped shared, so every
-// process of the user that opens the same name sees the same bytes. The file
-// outlives the processes, like the block of a process that keeps it mapped;
-// a new block is all zeros.
+// the private fallback under /tmp), mode 0600, so every process of the user
+// that opens (or maps) the same name sees the same bytes. The file outlives
+// the processes, like the block of a process that keeps it mapped; a new
+// block is all zeros.
 
 #include <string>
 
@@ -17,8 +17,8 @@ class LinuxSharedMemory final : public SharedMemory {
   explicit LinuxSharedMemory(std::string folder = {});
 
   // existed: the file was there already (with at least size bytes, or it is
-  // grown with zeros). Empty when the folder or the mapping is unavailable,
-  // or the name would leave the folder.
+  // grown with zeros). Empty when the folder or the file is unavailable, or
+  // the name would leave the folder.
   std::unique_ptr<TSharedView> Open(const std::string& name, size_t size, bool& existed) override;
 
  private:

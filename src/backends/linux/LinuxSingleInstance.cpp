@@ -4,13 +4,29 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "backends/linux/RuntimeFolder.h"
 
 namespace vd {
 
-LinuxSingleInstance::LinuxSingleInstance(std::string folder) : folder_(std::move(folder)) {}
+std::string DisplayOfSession(const std::string& display) {
+  const size_t colon = display.rfind(':');
+  if (colon == std::string::npos || colon + 1 >= display.size()) return display;
+  std::string host = display.substr(0, colon);
+  if (host == "unix" || host == "localhost") host.clear();
+  const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+  return host + ":" + number;
+}
+
+LinuxSingleInstance::LinuxSingleInstance(std::string folder, const char* display)
+    : folder_(std::move(folder)) {
+  if (display == nullptr) display = std::getenv("DISPLAY");
+  display_ = DisplayOfSession(display != nullptr ? display : "");
+  std::replace(display_.begin(), display_.end(), '/', '_');
+}
 
 LinuxSingleInstance::~LinuxSingleInstance() {
   for (const auto& [name, fd] : held_) close(fd);
@@ -24,7 +40,7 @@ bool LinuxSingleInstance::Acquire(const std::string& name) {
     if (!runtime) return true;  // no place for the lock: start anyway
     folder = *runtime;
   }
-  const std::string path = folder + "/" + name;
+  const std::string path = folder + "/" + name + (display_.empty() ? "" : "@" + display_);
   const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return true;
   int rc;

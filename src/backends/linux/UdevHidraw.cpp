@@ -2,6 +2,7 @@
 
 #include <libudev.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,26 +32,20 @@ std::vector<uint8_t> ReadDescriptor(const std::string& hidSysPath) {
   return bytes;  // one byte too many when the file is oversized: the parser refuses it
 }
 
-// One value per plug-in: udev's initialisation time of the node when udev
-// runs, else the inode of its sysfs folder (made anew for each device the
-// kernel adds; unlike the /dev node's times, a chmod leaves it alone); mixed
-// with the device number.
-uint64_t AttachmentOf(udev_device& node) {
-  uint64_t stamp = 0;
-  if (const char* initialised = udev_device_get_property_value(&node, "USEC_INITIALIZED"))
-    stamp = std::strtoull(initialised, nullptr, 10);
+uint64_t InodeOf(const char* path) {
   struct stat st {};
-  if (stamp == 0 && stat(Text(udev_device_get_syspath(&node)).c_str(), &st) == 0) stamp = st.st_ino;
-  stamp = stamp * 1'000'003u ^ uint64_t(udev_device_get_devnum(&node));
-  return stamp & ((uint64_t{1} << 56) - 1);
+  return path != nullptr && stat(path, &st) == 0 ? uint64_t{st.st_ino} : 0;
 }
 
-std::optional<THidrawFacts> FactsOf(udev_device& node) {
+std::optional<THidrawFacts> FactsOf(udev_device& node, bool daemon) {
   THidrawFacts f;
   f.DevNode = Text(udev_device_get_devnode(&node));
   f.SysName = Text(udev_device_get_sysname(&node));
+  f.SysfsInode = InodeOf(udev_device_get_syspath(&node));
+  f.Initialised = !daemon || udev_device_get_is_initialized(&node) != 0;
   udev_device* hid = udev_device_get_parent_with_subsystem_devtype(&node, "hid", nullptr);
   if (f.DevNode.empty() || hid == nullptr) return std::nullopt;
+  f.HidName = Text(udev_device_get_sysname(hid));
   const auto ids = ParseHidId(Text(udev_device_get_property_value(hid, "HID_ID")));
   if (!ids) return std::nullopt;
   std::tie(f.VendorID, f.ProductID) = *ids;
@@ -68,25 +63,44 @@ std::optional<THidrawFacts> FactsOf(udev_device& node) {
     f.Manufacturer = Text(udev_device_get_sysattr_value(usbDevice, "manufacturer"));
     f.Product = Text(udev_device_get_sysattr_value(usbDevice, "product"));
     f.Serial = Text(udev_device_get_sysattr_value(usbDevice, "serial"));
+    f.StringFolder = Text(udev_device_get_syspath(usbDevice));
   }
   f.ReportDescriptor = ReadDescriptor(Text(udev_device_get_syspath(hid)));
-  f.Attachment = AttachmentOf(node);
   return f;
 }
 
 }  // namespace
 
-std::vector<THidrawFacts> ListHidrawNodes(udev& context) {
+UdevHidrawNodes::UdevHidrawNodes() : daemon_(access("/run/udev/control", F_OK) == 0) {
+  udev_ = udev_new();
+  if (udev_ == nullptr) return;
+  monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
+  if (monitor_ == nullptr) return;
+  if (udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) < 0 ||
+      udev_monitor_enable_receiving(monitor_) < 0) {
+    udev_monitor_unref(monitor_);
+    monitor_ = nullptr;
+  }
+}
+
+UdevHidrawNodes::~UdevHidrawNodes() {
+  if (monitor_ != nullptr) udev_monitor_unref(monitor_);
+  if (udev_ != nullptr) udev_unref(udev_);
+}
+
+std::vector<THidrawFacts> UdevHidrawNodes::List() {
   std::vector<THidrawFacts> list;
-  udev_enumerate* enumerate = udev_enumerate_new(&context);
+  std::lock_guard lock(mutex_);
+  if (udev_ == nullptr) return list;
+  udev_enumerate* enumerate = udev_enumerate_new(udev_);
   if (enumerate == nullptr) return list;
   udev_enumerate_add_match_subsystem(enumerate, "hidraw");
   udev_enumerate_scan_devices(enumerate);
   udev_list_entry* entry;
   udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(enumerate)) {
-    udev_device* node = udev_device_new_from_syspath(&context, udev_list_entry_get_name(entry));
+    udev_device* node = udev_device_new_from_syspath(udev_, udev_list_entry_get_name(entry));
     if (node == nullptr) continue;
-    if (auto facts = FactsOf(*node)) list.push_back(std::move(*facts));
+    if (auto facts = FactsOf(*node, daemon_)) list.push_back(std::move(*facts));
     udev_device_unref(node);
   }
   udev_enumerate_unref(enumerate);
@@ -97,15 +111,12 @@ std::vector<THidrawFacts> ListHidrawNodes(udev& context) {
   return list;
 }
 
-udev_monitor* MonitorHidraw(udev& context) {
-  udev_monitor* monitor = udev_monitor_new_from_netlink(&context, "udev");
-  if (monitor == nullptr) return nullptr;
-  if (udev_monitor_filter_add_match_subsystem_devtype(monitor, "hidraw", nullptr) < 0 ||
-      udev_monitor_enable_receiving(monitor) < 0) {
-    udev_monitor_unref(monitor);
-    return nullptr;
-  }
-  return monitor;
+// The monitor's socket is only read by DrainChanges: no lock for the number.
+int UdevHidrawNodes::ChangeDescriptor() { return monitor_ != nullptr ? udev_monitor_get_fd(monitor_) : -1; }
+
+void UdevHidrawNodes::DrainChanges() {
+  std::lock_guard lock(mutex_);
+  while (udev_device* device = udev_monitor_receive_device(monitor_)) udev_device_unref(device);
 }
 
 }  // namespace vd

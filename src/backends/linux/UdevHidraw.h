@@ -1,20 +1,35 @@
 #pragma once
-// hidraw nodes as udev and sysfs describe them, and the udev monitor that
-// tells when hidraw nodes come and go.
+// hidraw nodes as udev and sysfs describe them, followed with udev's monitor.
 
+#include <mutex>
 #include <vector>
 
-#include "backends/linux/HidrawNode.h"
+#include "backends/linux/HidrawBus.h"
 
 struct udev;
 struct udev_monitor;
 
 namespace vd {
 
-// Every hidraw node present now, in the order of their names.
-std::vector<THidrawFacts> ListHidrawNodes(udev& context);
+class UdevHidrawNodes final : public THidrawNodes {
+ public:
+  // Without udev it lists nothing and follows nothing.
+  UdevHidrawNodes();
+  ~UdevHidrawNodes() override;
+  UdevHidrawNodes(const UdevHidrawNodes&) = delete;
+  UdevHidrawNodes& operator=(const UdevHidrawNodes&) = delete;
 
-// A monitor of the hidraw subsystem, receiving; null when udev can't give one.
-udev_monitor* MonitorHidraw(udev& context);
+  // In the order of the nodes' numbers.
+  std::vector<THidrawFacts> List() override;
+  int ChangeDescriptor() override;
+  void DrainChanges() override;
+
+ private:
+  std::mutex mutex_;  // libudev's objects are used by one thread at a time
+  udev* udev_ = nullptr;
+  udev_monitor* monitor_ = nullptr;
+  // A udev daemon sets nodes up; without one the kernel's node is all there is.
+  bool daemon_ = false;
+};
 
 }  // namespace vd

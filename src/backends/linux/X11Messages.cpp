@@ -4,6 +4,9 @@
 
 namespace vd {
 
+static_assert(pen::kExternalByteMessage == pen::kShowPanelMessage + 1 &&
+              pen::kRotationMessage == pen::kShowPanelMessage + 2);
+
 TX11Messages::TX11Messages(TX11Display& display) : display_(display) {
   if (!display_.Valid()) return;
   std::lock_guard lock(display_.Mutex());
@@ -52,8 +55,9 @@ std::optional<TWindowMessage> TX11Messages::Decode(const XClientMessageEvent& ev
   // Format 32 values are 32 bits on the wire whatever the width of long.
   const auto value = [&event](int i) { return static_cast<uint32_t>(event.data.l[i]); };
   if (event.message_type == numbered_) {
-    // A number in the registered range would pass for a registered message.
-    if (value(2) == 0 || value(2) >= kFirstRegistered) return std::nullopt;
+    // Only the numbers clients are meant to send: closing, destruction,
+    // session end and display changes come from the window system itself.
+    if (value(2) < pen::kShowPanelMessage || value(2) > pen::kRotationMessage) return std::nullopt;
     return TWindowMessage{value(2), value(0), value(1)};
   }
   std::lock_guard lock(mutex_);

@@ -38,8 +38,10 @@ class TX11Messages {
   // The event that carries message to window; false for an identifier in the
   // registered range that was never handed out.
   bool Encode(::Window window, const TWindowMessage& message, XClientMessageEvent& event);
-  // The message an event carries; empty for any other client message (the
-  // window manager's, an unregistered atom, a malformed one).
+  // The message an event carries: a registered one, or one of the numbered
+  // messages clients may send (1124..1126). Empty for any other client
+  // message (the window manager's, an unregistered atom, another number, a
+  // malformed one).
   std::optional<TWindowMessage> Decode(const XClientMessageEvent& event);
 
  private:

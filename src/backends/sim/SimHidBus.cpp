@@ -10,6 +10,9 @@ class SimHidHandle final : public THidHandle {
  public:
   SimHidHandle(TVirtualTablet& device, size_t interface, uint32_t generation, HidBus::Access access)
       : device_(device), interface_(interface), generation_(generation), access_(access) {}
+  ~SimHidHandle() override {
+    if (reader_ != 0) device_.CloseReader(reader_);
+  }
 
   std::optional<THidAttributes> Attributes() override { return device_.Attributes(generation_); }
 
@@ -30,7 +33,10 @@ class SimHidHandle final : public THidHandle {
   ReadResult Read(uint8_t* buffer, size_t length, uint32_t timeoutMs, size_t& count) override {
     count = 0;
     if (access_ != HidBus::Access::ReadWrite) return ReadResult::Failed;
-    return device_.Read(generation_, interface_, buffer, length, timeoutMs, cancelled_, count);
+    // Reading starts with the first read, like the read handle of a read thread.
+    if (reader_ == 0) reader_ = device_.OpenReader(generation_, interface_);
+    if (reader_ == 0) return ReadResult::Failed;
+    return device_.Read(reader_, buffer, length, timeoutMs, cancelled_, count);
   }
 
   void CancelRead() override { device_.Cancel(cancelled_); }
@@ -40,6 +46,7 @@ class SimHidHandle final : public THidHandle {
   const size_t interface_;
   const uint32_t generation_;
   const HidBus::Access access_;
+  uint64_t reader_ = 0;     // read and written by the reading thread only
   bool cancelled_ = false;  // guarded by the device's lock
 };
 
@@ -57,6 +64,7 @@ void SimHidBus::Attach(TVirtualTablet& device) {
   {
     std::lock_guard lock(mutex_);
     devices_.push_back(&device);
+    renumbered_.push_back(0);
   }
   device.SetPlugListener([this] { NotifyDeviceChange(7); });
 }
@@ -70,6 +78,15 @@ void SimHidBus::NotifyDeviceChange(uintptr_t code) {
     }
     if (handler) handler(code);
   });
+}
+
+void SimHidBus::Renumber(const TVirtualTablet& device) {
+  {
+    std::lock_guard lock(mutex_);
+    const size_t slot = SlotOf(device);
+    if (slot < renumbered_.size()) ++renumbered_[slot];
+  }
+  NotifyDeviceChange(7);
 }
 
 void SimHidBus::SetListingFails(bool fails) {
@@ -107,17 +124,20 @@ std::string SimHidBus::PathOf(const TVirtualTablet& device, size_t interface) co
 
 std::vector<THidInterfaceInfo> SimHidBus::ListInterfaces() {
   std::vector<TVirtualTablet*> devices;
+  std::vector<uint16_t> renumbered;
   {
     std::lock_guard lock(mutex_);
     if (listingFails_) return {};
     devices = devices_;
+    renumbered = renumbered_;
   }
   std::vector<THidInterfaceInfo> list;
   for (size_t slot = 0; slot < devices.size(); ++slot) {
     TVirtualTablet& device = *devices[slot];
     if (!device.PluggedIn()) continue;
     // One attachment of one interface: a re-plugged device gets new numbers.
-    const uint64_t attachment = (uint64_t{slot + 1} << 32) | (uint64_t{device.Generation()} << 8);
+    const uint64_t attachment = (uint64_t{renumbered[slot]} << 48) | (uint64_t{slot + 1} << 32) |
+                                (uint64_t{device.Generation()} << 8);
     for (size_t i = 0; i < device.Interfaces().size(); ++i)
       list.push_back({PathOf(device, i), attachment | i});
   }

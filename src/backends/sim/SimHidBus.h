@@ -29,6 +29,11 @@ class SimHidBus final : public HidBus {
   void NotifyDeviceChange(uintptr_t code);
   // A failing listing shows no interface at all.
   void SetListingFails(bool fails);
+  // From now on the device's interfaces are listed under new instance
+  // numbers while the device and its open handles carry on, as a listing
+  // whose idea of an attachment changed under a living device would show
+  // them; sends code 7.
+  void Renumber(const TVirtualTablet& device);
   // The path of a device's interface, as listed.
   std::string PathOf(const TVirtualTablet& device, size_t interface) const;
 
@@ -49,6 +54,7 @@ class SimHidBus final : public HidBus {
   std::shared_ptr<THandlerSlot> handler_ = std::make_shared<THandlerSlot>();
   mutable std::mutex mutex_;
   std::vector<TVirtualTablet*> devices_;
+  std::vector<uint16_t> renumbered_;  // per device: how often it was renumbered
   bool listingFails_ = false;
 };
 

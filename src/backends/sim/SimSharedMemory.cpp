@@ -1,13 +1,24 @@
 #include "backends/sim/SimSharedMemory.h"
 
+#include <cstring>
+
 namespace vd {
 namespace {
 
 class TSimView final : public TSharedView {
  public:
   explicit TSimView(std::shared_ptr<std::vector<uint8_t>> bytes) : bytes_(std::move(bytes)) {}
-  uint8_t* Data() override { return bytes_->data(); }
   size_t Size() const override { return bytes_->size(); }
+  bool Read(size_t offset, void* out, size_t size) override {
+    if (offset > bytes_->size() || size > bytes_->size() - offset) return false;
+    std::memcpy(out, bytes_->data() + offset, size);
+    return true;
+  }
+  bool Write(size_t offset, const void* data, size_t size) override {
+    if (offset > bytes_->size() || size > bytes_->size() - offset) return false;
+    std::memcpy(bytes_->data() + offset, data, size);
+    return true;
+  }
 
  private:
   std::shared_ptr<std::vector<uint8_t>> bytes_;

@@ -20,6 +20,7 @@ class SimSystem final : public System {
     std::lock_guard lock(mutex_);
     return programFolder_;
   }
+  bool ProgramFolderShared() override { return programFolderShared_; }
   std::string UserDataFolder() override {
     std::lock_guard lock(mutex_);
     return userFolder_;
@@ -31,10 +32,12 @@ class SimSystem final : public System {
     userFolder_ = std::move(user);
   }
   void SetDefaultLanguageId(uint16_t id) { language_ = id; }
+  void SetProgramFolderShared(bool shared) { programFolderShared_ = shared; }
 
  private:
   std::atomic<uint32_t> major_{10};
   std::atomic<uint16_t> language_{1033};
+  std::atomic<bool> programFolderShared_{false};
   std::mutex mutex_;
   std::string programFolder_;
   std::string userFolder_;

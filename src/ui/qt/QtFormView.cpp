@@ -88,6 +88,12 @@ void QtFormView::StartMove() {
   grabMouse();
 }
 
+void QtFormView::showEvent(QShowEvent* e) {
+  // Sent before the native window is mapped: the program shows on no taskbar.
+  SetX11SkipTaskbar(*this);
+  QWidget::showEvent(e);
+}
+
 void QtFormView::paintEvent(QPaintEvent*) {
   TCanvas canvas;
   form_.Paint(canvas);

@@ -23,6 +23,7 @@ class QtFormView final : public QWidget {
   TForm& Form() const { return form_; }
 
  protected:
+  void showEvent(QShowEvent* e) override;
   void paintEvent(QPaintEvent*) override;
   void closeEvent(QCloseEvent* e) override;
   void moveEvent(QMoveEvent* e) override;

@@ -1,10 +1,11 @@
 #include "ui/qt/QtGraphics.h"
 
+#include "ui/qt/QtPictures.h"
+
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QHash>
 #include <QPixmap>
-#include <QPixmapCache>
 
 #include <cmath>
 #include <initializer_list>
@@ -153,10 +154,9 @@ void ReplayCommands(QPainter& painter, const std::vector<TDrawCommand>& commands
         break;
       }
       case TKind::Picture: {
-        QPixmap pixmap;
-        const QString path = ToQString(c.Text);
-        if (!QPixmapCache::find(path, &pixmap) && pixmap.load(path)) QPixmapCache::insert(path, pixmap);
-        if (!pixmap.isNull()) painter.drawPixmap(ToQRect(c.Rect), pixmap);
+        const QRect rect = ToQRect(c.Rect);
+        const QPixmap pixmap = LoadPicture(ToQString(c.Text), rect.size());
+        if (!pixmap.isNull()) painter.drawPixmap(rect, pixmap);
         break;
       }
     }

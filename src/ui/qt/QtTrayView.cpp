@@ -1,18 +1,18 @@
 #include "ui/qt/QtTrayView.h"
 
-#include <QCursor>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
 
 #include "ui/qt/QtGraphics.h"
+#include "ui/qt/QtPictures.h"
 
 namespace vd {
 
 namespace {
 
-// An icon for an image list entry whose file is missing: a tablet-coloured
-// disc for the first image, a grey one otherwise.
+// An icon for an image list entry whose file is missing or unreadable: a
+// tablet-coloured disc for the first image, a grey one otherwise.
 QIcon FallbackIcon(int index) {
   QPixmap pixmap(32, 32);
   pixmap.fill(Qt::transparent);
@@ -27,16 +27,23 @@ QIcon FallbackIcon(int index) {
 }  // namespace
 
 QtTrayView::QtTrayView(TTrayIcon& tray) : tray_(tray) {
+  // The menu is the icon's own: an XEmbed tray opens it on a right click, a
+  // StatusNotifierItem host shows it as the exported menu of the item.
+  icon_.setContextMenu(&menu_);
   QObject::connect(&icon_, &QSystemTrayIcon::activated, [this](QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
       case QSystemTrayIcon::Trigger:
-        tray_.LeftPress();
+        // A tray that gives the icon a place of its own (XEmbed) reports
+        // presses and double clicks; one that draws the icon itself
+        // (StatusNotifierItem: no geometry) sends only this activation.
+        if (icon_.geometry().isEmpty()) {
+          tray_.Activate();
+        } else {
+          tray_.LeftPress();
+        }
         break;
       case QSystemTrayIcon::DoubleClick:
         tray_.DoubleClick();
-        break;
-      case QSystemTrayIcon::Context:
-        tray_.RightPress();
         break;
       default:
         break;
@@ -80,8 +87,8 @@ void QtTrayView::RebuildMenu() {
 void QtTrayView::Changed(TTrayIcon::TChangeKind kind) {
   switch (kind) {
     case TTrayIcon::TChangeKind::Image: {
-      QIcon icon(ToQString(tray_.ImageFile()));
-      icon_.setIcon(icon.availableSizes().isEmpty() ? FallbackIcon(tray_.ImageIndex()) : icon);
+      const QIcon icon = LoadIcon(ToQString(tray_.ImageFile()));
+      icon_.setIcon(icon.isNull() ? FallbackIcon(tray_.ImageIndex()) : icon);
       break;
     }
     case TTrayIcon::TChangeKind::Hint:
@@ -95,10 +102,6 @@ void QtTrayView::Changed(TTrayIcon::TChangeKind kind) {
       } else {
         tray_.ShellRefused();
       }
-      break;
-    case TTrayIcon::TChangeKind::RequestPopup:
-      RebuildMenu();
-      menu_.popup(QCursor::pos());
       break;
   }
 }

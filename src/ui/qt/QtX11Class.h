@@ -1,7 +1,8 @@
 #pragma once
-// The X11 WM_CLASS of a top-level widget, by which other processes find a
-// window of this program. Without an X11 connection (other platforms,
-// offscreen) nothing happens.
+// What other X11 clients see of a top-level widget: its WM_CLASS, by which
+// other processes find a window of this program, and the window states that
+// keep it off taskbars and pagers. Without an X11 connection (other
+// platforms, offscreen) nothing happens.
 
 #include <QWidget>
 
@@ -11,5 +12,11 @@ namespace vd {
 
 // Creates the native window if it does not exist yet, so a hidden window can be found too.
 void SetX11WindowClass(QWidget& window, const std::string& instance, const std::string& className);
+
+// Adds _NET_WM_STATE_SKIP_TASKBAR and _NET_WM_STATE_SKIP_PAGER to a window
+// that is not mapped. The window manager drops _NET_WM_STATE when a window is
+// withdrawn, and Qt keeps the states it finds when it maps one, so this is
+// called before every showing.
+void SetX11SkipTaskbar(QWidget& window);
 
 }  // namespace vd

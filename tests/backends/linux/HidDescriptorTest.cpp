@@ -123,7 +123,7 @@ THidrawFacts TabletNode(std::optional<int> interface, TBytes descriptor) {
   f.ProductID = 0x6811;
   f.VersionNumber = 0x0A1F;
   f.ReportDescriptor = std::move(descriptor);
-  f.Attachment = 0x1234;
+  f.HidName = "0003:08F2:6811.1234";
   return f;
 }
 

@@ -3,6 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "FakeHidrawNodes.h"
 #include "backends/linux/HidrawNode.h"
 #include "backends/linux/TabletDescriptors.h"
 #include "support/TempFolder.h"
@@ -28,14 +32,7 @@ struct HidrawHandleTest : ::testing::Test {
   void TearDown() override { close(writer); }
 
   THidrawInterface Collection(const TBytes& descriptor, size_t index) {
-    THidrawFacts facts;
-    facts.DevNode = node;
-    facts.SysName = "hidraw7";
-    facts.Interface = 2;
-    facts.VendorID = 0x08F2;
-    facts.ProductID = 0x6811;
-    facts.VersionNumber = 0x0A1F;
-    facts.Product = "Pen Tablet [R701]";
+    THidrawFacts facts = TabletVendorNode(node, "0007");
     facts.ReportDescriptor = descriptor;
     return InterfacesOfNode(facts).at(index);
   }
@@ -95,7 +92,7 @@ TEST_F(HidrawHandleTest, CancelEndsThisAndEveryLaterRead) {
 TEST_F(HidrawHandleTest, QueriesComeFromTheNodesFactsWhileItExists) {
   auto query = OpenHidraw(Collection(kTabletVendorDescriptor, 1), HidBus::Access::QueryOnly);
   ASSERT_TRUE(query);
-  EXPECT_EQ(query->Attributes(), (THidAttributes{0x08F2, 0x6811, 0x0A1F}));
+  EXPECT_EQ(query->Attributes(), (THidAttributes{0x08F2, 0x6811, 0x1806}));
   EXPECT_EQ(query->InputReportByteLength(), 64);
   EXPECT_EQ(query->IndexedString(2, 254), u"Pen Tablet [R701]");
   EXPECT_EQ(query->IndexedString(2, 4), u"Pen ");
@@ -116,6 +113,24 @@ TEST_F(HidrawHandleTest, QueriesComeFromTheNodesFactsWhileItExists) {
   EXPECT_FALSE(query->IndexedString(2, 254));
   EXPECT_FALSE(OpenHidraw(Collection(kTabletVendorDescriptor, 0), HidBus::Access::ReadWrite));
   EXPECT_FALSE(OpenHidraw(Collection(kTabletVendorDescriptor, 0), HidBus::Access::QueryOnly));
+}
+
+// The kernel keeps the USB device's strings in sysfs; each read takes the
+// copy there now, not the one of the listing.
+TEST_F(HidrawHandleTest, StringsAreReadAgainFromTheDevicesSysfsFolder) {
+  THidrawInterface vendor = Collection(kTabletVendorDescriptor, 0);
+  vendor.Facts.StringFolder = temp.Path("usb1-2");
+  ASSERT_TRUE(std::filesystem::create_directory(vendor.Facts.StringFolder));
+  const auto product = [&](const std::string& text) {
+    std::ofstream(vendor.Facts.StringFolder + "/product") << text << "\n";
+  };
+  product("Tab");
+  auto handle = OpenHidraw(vendor, HidBus::Access::QueryOnly);
+  ASSERT_TRUE(handle);
+  EXPECT_EQ(handle->IndexedString(2, 254), u"Tab");
+  product("Pen Tablet [R703]");
+  EXPECT_EQ(handle->IndexedString(2, 254), u"Pen Tablet [R703]");
+  EXPECT_FALSE(handle->IndexedString(1, 254)) << "a device without that string has no file for it";
 }
 
 }  // namespace

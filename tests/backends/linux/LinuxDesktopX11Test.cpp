@@ -8,6 +8,8 @@
 #include <poll.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -144,6 +146,10 @@ TEST_F(LinuxDesktopTest, BogusWindowsAndMessagesAreAnsweredWithoutHarm) {
   SendRaw(main, data, 8, 1, 2, 0);
   SendRaw(main, numbered, 32, 1, 2, 0);       // no number
   SendRaw(main, numbered, 32, 1, 2, 0xC000);  // a number posing as a registered message
+  // Closing, destruction, session end and display changes come from the
+  // window system itself, never from another client; 1123 and 1127 are no
+  // message of the program.
+  for (long number : {2, 16, 17, 0x7E, 1123, 1127}) SendRaw(main, numbered, 32, 0, 0, number);
   SendRaw(main, numbered, 32, -1, 0x80000000L, 1125);
   WaitForMessages(1);
   loop.RunPending();
@@ -268,7 +274,7 @@ TEST_F(LinuxDesktopTest, MonitorsAreTheServersInTheWindowsConvention) {
   EXPECT_EQ(height, 1080);
 }
 
-TEST_F(LinuxDesktopTest, ADisplayChangeReachesTheMessageWindowsAndTheNewLayoutIsRead) {
+TEST_F(LinuxDesktopTest, AChangeOfTheMonitorsReachesTheMessageWindowsAndOthersDoNot) {
   const Window root = DefaultRootWindow(other);
   XRRScreenResources* resources = XRRGetScreenResources(other, root);
   ASSERT_NE(resources, nullptr);
@@ -276,11 +282,11 @@ TEST_F(LinuxDesktopTest, ADisplayChangeReachesTheMessageWindowsAndTheNewLayoutIs
   const RROutput output = resources->outputs[0];
   XRRFreeScreenResources(resources);
 
+  // The only output made primary: RandR reports a change, the monitors are
+  // as they were. A message sent after it comes once the report was handled.
   XRRSetOutputPrimary(other, root, output);
-  XSync(other, False);
+  SendRaw(main, XInternAtom(other, pen::kNumberedMessageAtom, False), 32, 0, 0, 1124);
   WaitForMessages(1);
-  ASSERT_EQ(received, (std::vector<TReceived>{{WindowMessages::DisplayChange, 32, (1080u << 16) | 1920u}}));
-  EXPECT_EQ(desktop->MonitorCount(), 1);
 
   // A second monitor, made primary, right of the screen's origin; the
   // output's monitor is then left of it, at negative coordinates.
@@ -296,8 +302,16 @@ TEST_F(LinuxDesktopTest, ADisplayChangeReachesTheMessageWindowsAndTheNewLayoutIs
   XFree(side);
   XRRSetOutputPrimary(other, root, None);
   XSync(other, False);
-  WaitForMessages(2);
-  EXPECT_EQ(received.back(), (TReceived{WindowMessages::DisplayChange, 32, (1080u << 16) | 640u}));
+  const TReceived change{WindowMessages::DisplayChange, 32, (1080u << 16) | 640u};
+  while (std::find(received.begin(), received.end(), change) == received.end() &&
+         loop.WaitForPosted(1, std::chrono::seconds(5))) {
+  }
+  for (const TReceived& r : received) {
+    if (r.message == WindowMessages::DisplayChange) {
+      EXPECT_EQ(r, change);
+    }
+  }
+  ASSERT_NE(std::find(received.begin(), received.end(), change), received.end());
   ASSERT_EQ(desktop->MonitorCount(), 2);
   TMonitorInfo first, second;
   ASSERT_TRUE(desktop->GetMonitor(0, first));

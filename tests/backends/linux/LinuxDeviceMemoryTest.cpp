@@ -20,6 +20,7 @@ TEST(LinuxDeviceMemory, WithoutAnEmulatorTheLibraryAnswers) {
   TTempFolder noEmulators;
   LinuxDeviceMemory memory({noEmulators.Root(), FakeLibrary()});
   ASSERT_TRUE(memory.HasLibrary());
+  EXPECT_TRUE(memory.HasAccess());
   EXPECT_EQ(memory.DetectDevice(5), 0x105u);
   EXPECT_EQ(memory.EraseBlock(0, 31), 0x103u);
   std::array<uint8_t, 64> page{};
@@ -31,12 +32,13 @@ TEST(LinuxDeviceMemory, WithoutAnEmulatorTheLibraryAnswers) {
   EXPECT_EQ(back, page);
 }
 
-TEST(LinuxDeviceMemory, WithNeitherNothingIsEverReady) {
+TEST(LinuxDeviceMemory, WithNeitherThereIsNoAccessAndEveryCallFails) {
   TTempFolder noEmulators;
   // libm has none of the four calls; the other file does not exist.
   for (const std::string library : {"", "libm.so.6", "/nonexistent/libmemory.so"}) {
     LinuxDeviceMemory memory({noEmulators.Root(), library});
     EXPECT_FALSE(memory.HasLibrary()) << library;
+    EXPECT_FALSE(memory.HasAccess()) << library;
     std::array<uint8_t, 64> page{};
     EXPECT_EQ(memory.DetectDevice(1), 0u) << library;
     EXPECT_EQ(memory.ReadBuffer(8191, page.data(), 64, 0), 0u) << library;

@@ -1,5 +1,6 @@
 #include "backends/linux/LinuxSharedMemory.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,14 +37,16 @@ struct TSeen {
   auto view = memory.Open(pen::kBlockName, pen::kBlockSize, existed);
   TSeen seen{};
   if (view) {
-    const uint8_t* block = view->Data();
+    std::vector<uint8_t> block(pen::kBlockSize);
+    view->Read(0, block.data(), block.size());
     seen = {existed,
-            pen::ReadU32(block + pen::kTableCountOffset),
-            pen::ReadU32(block + pen::kTableOffset + pen::kRowWindow),
-            pen::ReadU32(block + pen::kTableOffset + pen::kRowProcess),
-            pen::ReadU32(block + pen::kTargetProcessOffset),
-            pen::ReadPacket(block, 0)};
-    view->Data()[pen::kTableOffset + pen::kRowFlag] = 1;
+            pen::ReadU32(&block[pen::kTableCountOffset]),
+            pen::ReadU32(&block[pen::kTableOffset + pen::kRowWindow]),
+            pen::ReadU32(&block[pen::kTableOffset + pen::kRowProcess]),
+            pen::ReadU32(&block[pen::kTargetProcessOffset]),
+            pen::ReadPacket(block.data(), 0)};
+    const uint8_t flag = 1;
+    view->Write(pen::kTableOffset + pen::kRowFlag, &flag, 1);
   }
   [[maybe_unused]] const ssize_t n = write(out, &seen, sizeof seen);
   _exit(view ? 0 : 1);
@@ -93,7 +96,9 @@ TEST(LinuxSharedMemory, BlockIsSharedWithASecondProcessAndSurvivesARestartWithIt
   const auto view = memory.Open(pen::kBlockName, pen::kBlockSize, existed);
   ASSERT_TRUE(view);
   EXPECT_TRUE(existed);
-  EXPECT_EQ(view->Data()[pen::kTableOffset + pen::kRowFlag], 1);
+  uint8_t flag = 0;
+  ASSERT_TRUE(view->Read(pen::kTableOffset + pen::kRowFlag, &flag, 1));
+  EXPECT_EQ(flag, 1);
 
   // The program restarts: the new exchange finds the block and its client table.
   exchange.reset();
@@ -118,8 +123,9 @@ TEST(LinuxSharedMemory, OpeningChecksTheNameAndTheFile) {
   auto view = memory.Open("old", 8, existed);
   ASSERT_TRUE(view);
   EXPECT_TRUE(existed);
-  EXPECT_EQ(std::vector<uint8_t>(view->Data(), view->Data() + 8),
-            (std::vector<uint8_t>{'a', 'b', 'c', 0, 0, 0, 0, 0}));
+  std::vector<uint8_t> bytes(8);
+  ASSERT_TRUE(view->Read(0, bytes.data(), bytes.size()));
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{'a', 'b', 'c', 0, 0, 0, 0, 0}));
   struct stat st {};
   ASSERT_EQ(stat(temp.Path("old").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -127,6 +133,69 @@ TEST(LinuxSharedMemory, OpeningChecksTheNameAndTheFile) {
   // A link planted under the name is not followed.
   std::filesystem::create_symlink(temp.Path("old"), temp.Path("link"));
   EXPECT_FALSE(memory.Open("link", 8, existed));
+}
+
+off_t SizeOf(const std::string& path) {
+  struct stat st {};
+  return stat(path.c_str(), &st) == 0 ? st.st_size : -1;
+}
+
+// Any process of the user may open the block's file: one that opens it with
+// O_TRUNC cuts it to nothing under the exchange, which writes on into it.
+TEST(LinuxSharedMemory, TheExchangeWritesOnIntoABlockAClientCutShort) {
+  TTempFolder temp;
+  TSimPlatform sim;
+  LinuxSharedMemory memory(temp.Root());
+  sim.platform.sharedMemory = &memory;
+  TMapFile exchange(sim.platform);
+  const std::string path = temp.Path(pen::kBlockName);
+  close(open(path.c_str(), O_RDWR | O_TRUNC));
+  ASSERT_EQ(SizeOf(path), 0);
+  const TReport report = PenReport(0xC1, 100, 200, 300);
+  exchange.WritePenData(report.data());
+  EXPECT_EQ(SizeOf(path), off_t(pen::kBlockSize));
+  std::vector<uint8_t> block(pen::kBlockSize);
+  std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(block.data()), block.size());
+  EXPECT_EQ(pen::ReadPacket(block.data(), 0).Pressure, 300);
+  EXPECT_EQ(pen::ReadU32(&block[pen::kWriteIndexOffset]), 1u);
+}
+
+TEST(LinuxSharedMemory, ABlockRemovedOrReplacedUnderItsNameIsOpenedAgain) {
+  TTempFolder temp;
+  LinuxSharedMemory memory(temp.Root());
+  bool existed = false;
+  auto view = memory.Open("block", 16, existed);
+  ASSERT_TRUE(view);
+  const std::string path = temp.Path("block");
+  const uint8_t bytes[4] = {1, 2, 3, 4};
+  const auto fileBytes = [&] {
+    std::vector<uint8_t> read(16);
+    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(read.data()), read.size());
+    return read;
+  };
+
+  // Replaced by another file of the user's: that one is the block now.
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  { std::ofstream(path) << "xy"; }
+  ASSERT_TRUE(view->Write(4, bytes, sizeof bytes));
+  EXPECT_EQ(fileBytes(), (std::vector<uint8_t>{'x', 'y', 0, 0, 1, 2, 3, 4, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+  // Removed: made anew, zeros but for what is written.
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  uint8_t read[4] = {9, 9, 9, 9};
+  ASSERT_TRUE(view->Read(4, read, sizeof read));
+  EXPECT_EQ(std::vector<uint8_t>(read, read + 4), std::vector<uint8_t>(4, 0));
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 16);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  // Replaced by something that is no plain file: nothing to read or write.
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  ASSERT_EQ(mkdir(path.c_str(), 0700), 0);
+  EXPECT_FALSE(view->Write(0, bytes, sizeof bytes));
+  EXPECT_FALSE(view->Read(0, read, sizeof read));
+  EXPECT_EQ(std::vector<uint8_t>(read, read + 4), std::vector<uint8_t>(4, 0));
 }
 
 }  // namespace

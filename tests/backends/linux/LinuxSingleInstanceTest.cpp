@@ -20,6 +20,7 @@ constexpr const char* kName = "TabletDriver_BriskOtter";
 TEST(LinuxSingleInstance, SecondHolderIsRefusedUntilTheFirstIsKilled) {
   TTempFolder temp;
   TEnvironment runtime("XDG_RUNTIME_DIR", temp.Root());
+  TEnvironment display("DISPLAY", ":7.0");
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t holder = fork();
@@ -35,7 +36,7 @@ TEST(LinuxSingleInstance, SecondHolderIsRefusedUntilTheFirstIsKilled) {
   ASSERT_EQ(read(ready[0], &acquired, 1), 1);
   EXPECT_EQ(acquired, 1);
   struct stat st {};
-  ASSERT_EQ(stat(temp.Path(kName).c_str(), &st), 0);
+  ASSERT_EQ(stat(temp.Path(std::string(kName) + "@:7").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
   LinuxSingleInstance second;
@@ -49,6 +50,17 @@ TEST(LinuxSingleInstance, SecondHolderIsRefusedUntilTheFirstIsKilled) {
   EXPECT_TRUE(second.Acquire(kName));
   // Held now by this process: another holder in it is refused as well.
   EXPECT_FALSE(LinuxSingleInstance().Acquire(kName));
+}
+
+// The same user logged in on two displays runs one instance on each.
+TEST(LinuxSingleInstance, OneInstancePerDisplay) {
+  TTempFolder temp;
+  LinuxSingleInstance first(temp.Root(), ":1");
+  ASSERT_TRUE(first.Acquire(kName));
+  for (const char* same : {":1", ":1.0", "unix:1", "localhost:1.1"})
+    EXPECT_FALSE(LinuxSingleInstance(temp.Root(), same).Acquire(kName)) << same;
+  for (const char* other : {":2", ":10", "remote:1", "", "/tmp/launch/org.x:1"})
+    EXPECT_TRUE(LinuxSingleInstance(temp.Root(), other).Acquire(kName)) << other;
 }
 
 TEST(RuntimeFolder, XdgFolderOrAPrivateFallbackUnderTmp) {

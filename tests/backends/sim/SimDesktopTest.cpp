@@ -74,14 +74,19 @@ TEST(SimSharedMemory, ABlockOutlivesItsViewsUntilDropped) {
   auto first = memory.Open("block", 16, existed);
   ASSERT_NE(first, nullptr);
   EXPECT_FALSE(existed);
-  first->Data()[3] = 42;
+  const uint8_t written = 42;
+  EXPECT_TRUE(first->Write(3, &written, 1));
+  EXPECT_FALSE(first->Write(16, &written, 1)) << "beyond the block";
   first.reset();
   auto second = memory.Open("block", 16, existed);
   EXPECT_TRUE(existed);
-  EXPECT_EQ(second->Data()[3], 42);
+  uint8_t read = 0;
+  EXPECT_TRUE(second->Read(3, &read, 1));
+  EXPECT_EQ(read, 42);
   EXPECT_EQ(memory.Open("block", 17, existed), nullptr);  // larger than the mapping
   memory.Drop("block");
-  EXPECT_EQ(memory.Open("block", 16, existed)->Data()[3], 0);
+  EXPECT_TRUE(memory.Open("block", 16, existed)->Read(3, &read, 1));
+  EXPECT_EQ(read, 0);
   memory.FailOpens(true);
   EXPECT_EQ(memory.Open("other", 16, existed), nullptr);
 }

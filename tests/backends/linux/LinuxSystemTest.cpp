@@ -1,6 +1,10 @@
-#include "main/LinuxSystem.h"
+#include "backends/linux/LinuxSystem.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/TempFolder.h"
 
 namespace vd {
 namespace {
@@ -23,6 +27,19 @@ TEST(LanguageIdOfLocale, GivesTheWindowsIdOfTheLanguageAndTerritory) {
     SCOPED_TRACE(c.locale);
     EXPECT_EQ(LanguageIdOfLocale(c.locale), c.id);
   }
+}
+
+TEST(DataFolderOf, IsTheInstalledFolderWhenThereIsOneElseTheProgramsOwn) {
+  TTempFolder tmp;
+  std::filesystem::create_directories(tmp.Path("usr/bin"));
+  std::filesystem::create_directories(tmp.Path("build/bin"));
+  std::filesystem::create_directories(tmp.Path("usr/share/videdadozavor"));
+  const TDataFolder installed = DataFolderOf(tmp.Path("usr/bin"), "../share/videdadozavor");
+  EXPECT_EQ(installed.Path, tmp.Path("usr/share/videdadozavor"));
+  EXPECT_TRUE(installed.Shared);
+  const TDataFolder build = DataFolderOf(tmp.Path("build/bin"), "../share/videdadozavor");
+  EXPECT_EQ(build.Path, tmp.Path("build/bin"));
+  EXPECT_FALSE(build.Shared);
 }
 
 }  // namespace

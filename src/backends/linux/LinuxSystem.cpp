@@ -1,4 +1,4 @@
-#include "main/LinuxSystem.h"
+#include "backends/linux/LinuxSystem.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,10 +41,19 @@ uint16_t LanguageIdOfLocale(const std::string& locale) {
   return 1033;
 }
 
+TDataFolder DataFolderOf(const std::string& exeFolder, const std::string& dataFromBin) {
+  std::error_code ec;
+  const std::filesystem::path installed = std::filesystem::path(exeFolder) / dataFromBin;
+  if (!dataFromBin.empty() && std::filesystem::is_directory(installed, ec)) {
+    return {installed.lexically_normal().string(), true};
+  }
+  return {exeFolder, false};
+}
+
 LinuxSystem::LinuxSystem() : languageId_(LanguageIdOfLocale(FirstSet({"LC_ALL", "LC_MESSAGES", "LANG"}))) {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  programFolder_ = ec ? std::string(".") : exe.parent_path().string();
+  dataFolder_ = DataFolderOf(ec ? std::string(".") : exe.parent_path().string(), VD_DATA_FROM_BIN);
   const std::string dataHome = FirstSet({"XDG_DATA_HOME"});
   const std::string home = FirstSet({"HOME"});
   const std::filesystem::path base =

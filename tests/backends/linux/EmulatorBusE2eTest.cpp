@@ -1,4 +1,4 @@
-#include "backends/linux/LinuxHidBus.h"
+#include "backends/linux/EmulatorBus.h"
 
 #include "backends/linux/LinuxDeviceMemory.h"
 
@@ -31,7 +31,7 @@ using TBytes = std::vector<uint8_t>;
 
 // The real HID bus on emulator sockets only, driven by the manual event loop:
 // device changes reach the link when the test lets the posted calls run.
-struct LinuxHidBusE2eTest : ::testing::Test {
+struct EmulatorBusE2eTest : ::testing::Test {
   TTempFolder temp;
   std::string folder = temp.Path("tablet-emulators");
   SimClock clock;
@@ -39,14 +39,14 @@ struct LinuxHidBusE2eTest : ::testing::Test {
   SimShell shell;
   SimSystem system;
   SimInput input;
-  std::unique_ptr<LinuxHidBus> bus;
+  std::unique_ptr<EmulatorBus> bus;
   std::unique_ptr<LinuxDeviceMemory> memory;
 
   void SetUp() override {
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     std::filesystem::create_directories(temp.Path("prog"));
     system.SetFolders(temp.Path("prog"), temp.Path("user"));
-    bus = std::make_unique<LinuxHidBus>(loop, LinuxHidBus::TOptions{false, folder});
+    bus = std::make_unique<EmulatorBus>(loop, folder);
     memory = std::make_unique<LinuxDeviceMemory>(LinuxDeviceMemory::TOptions{folder, {}});
   }
 
@@ -80,7 +80,7 @@ struct LinuxHidBusE2eTest : ::testing::Test {
 // The hex bytes of a log line, without its time.
 std::string BytesOf(const std::string& line) { return line.substr(line.find(' ') + 1); }
 
-TEST_F(LinuxHidBusE2eTest, EmulatorIsFoundIdentifiedAndDriven) {
+TEST_F(EmulatorBusE2eTest, EmulatorIsFoundIdentifiedAndDriven) {
   TUsbComm link(Platform());
   EXPECT_FALSE(link.Connected);
   auto emulator = Start("one", {"--firmware", "0A1F", "--model", "R703"});
@@ -101,7 +101,7 @@ TEST_F(LinuxHidBusE2eTest, EmulatorIsFoundIdentifiedAndDriven) {
                                             "08 01 56 89 74 23 BC A1"}));
 }
 
-TEST_F(LinuxHidBusE2eTest, PenReportsReachOnPenDataAndKeyReportsTheButtons) {
+TEST_F(EmulatorBusE2eTest, PenReportsReachOnPenDataAndKeyReportsTheButtons) {
   // Made before the link, whose read thread calls them until it is gone.
   TCollector<TBytes> pen;
   std::function<void(uint8_t, uint8_t*, uint16_t)> onPen = [&](uint8_t id, uint8_t* data, uint16_t size) {
@@ -129,7 +129,7 @@ TEST_F(LinuxHidBusE2eTest, PenReportsReachOnPenDataAndKeyReportsTheButtons) {
   EXPECT_EQ(events[0].flags, 0u);
 }
 
-TEST_F(LinuxHidBusE2eTest, DemoScriptDrawsPressesKeysAndReplugs) {
+TEST_F(EmulatorBusE2eTest, DemoScriptDrawsPressesKeysAndReplugs) {
   std::atomic<int> penReports{0};
   std::function<void(uint8_t, uint8_t*, uint16_t)> onPen = [&](uint8_t, uint8_t*, uint16_t) { ++penReports; };
   TUsbComm link(Platform());
@@ -143,7 +143,7 @@ TEST_F(LinuxHidBusE2eTest, DemoScriptDrawsPressesKeysAndReplugs) {
   ASSERT_TRUE(PumpUntil([&] { return link.Connected; }));
 }
 
-TEST_F(LinuxHidBusE2eTest, KilledEmulatorIsAnUnplugAndARestartANewDevice) {
+TEST_F(EmulatorBusE2eTest, KilledEmulatorIsAnUnplugAndARestartANewDevice) {
   TUsbComm link(Platform());
   auto emulator = Start("plug");
   ASSERT_TRUE(PumpUntil([&] { return link.Connected; }));
@@ -167,7 +167,7 @@ TEST_F(LinuxHidBusE2eTest, KilledEmulatorIsAnUnplugAndARestartANewDevice) {
   EXPECT_EQ(emulator->Kill(SIGTERM), 0);
 }
 
-TEST_F(LinuxHidBusE2eTest, SettingsMemoryIsTheEmulatorsAndOutlivesItsReplug) {
+TEST_F(EmulatorBusE2eTest, SettingsMemoryIsTheEmulatorsAndOutlivesItsReplug) {
   auto emulator = Start("memory");
   {
     TUsbComm link(Platform());
@@ -182,12 +182,14 @@ TEST_F(LinuxHidBusE2eTest, SettingsMemoryIsTheEmulatorsAndOutlivesItsReplug) {
   ASSERT_TRUE(PumpUntil([&] { return link.Connected; }));
   EXPECT_EQ(link.Rotation, 2);
   EXPECT_EQ(link.PressureTrim, -7);
-  // Without an emulator the memory never gets ready.
+  EXPECT_TRUE(link.HasSettingsMemory());
+  // Without an emulator (and no library) there is no memory access at all.
   emulator->Kill(SIGKILL);
+  EXPECT_FALSE(memory->HasAccess());
   EXPECT_EQ(memory->DetectDevice(0), 0u);
 }
 
-TEST_F(LinuxHidBusE2eTest, SecondEmulatorOnTheSameNameIsRefusedAndTheFirstServesOn) {
+TEST_F(EmulatorBusE2eTest, SecondEmulatorOnTheSameNameIsRefusedAndTheFirstServesOn) {
   auto emulator = Start("same");
   ASSERT_TRUE(WaitForFile(folder + "/same.sock"));
   const auto before = bus->ListInterfaces();

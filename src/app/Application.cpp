@@ -33,9 +33,11 @@ bool TApplication::Start() {
   SideBar->FormCreate();
   // The first window is the toolkit's main form: closing it ends the loop.
   SideBar->OnClose = [&loop](TForm::TCloseAction&) { loop.Quit(); };
-  SetKeysR703 = std::make_unique<TForm>(loop, "SetKeysR703", "TSetKeysR703");
-  SetKeysR701 = std::make_unique<TForm>(loop, "SetKeysR701", "TSetKeysR701");
-  SetRotate = std::make_unique<TForm>(loop, "SetRotate", "TSetRotate");
+  if (platform_.input != nullptr) {
+    SetKeysR703 = std::make_unique<TSetKeys>(loop, *platform_.input, SetKeysR703Model(), platform_.desktop);
+    SetKeysR701 = std::make_unique<TSetKeys>(loop, *platform_.input, SetKeysR701Model(), platform_.desktop);
+  }
+  SetRotate = std::make_unique<TSetRotate>(loop, platform_.desktop);
   if (platform_.system != nullptr && platform_.system->MajorVersion() > 5) {
     FormWrite = std::make_unique<TFormWrite>(platform_, SideBar.get());
     FormWrite->FormCreate();

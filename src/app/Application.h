@@ -36,9 +36,9 @@ class TApplication {
   std::vector<TForm*> Forms() const;
 
   std::unique_ptr<TFormSideBar> SideBar;
-  std::unique_ptr<TForm> SetKeysR703;
-  std::unique_ptr<TForm> SetKeysR701;
-  std::unique_ptr<TForm> SetRotate;
+  std::unique_ptr<TSetKeys> SetKeysR703;  // the key windows need the Input port
+  std::unique_ptr<TSetKeys> SetKeysR701;
+  std::unique_ptr<TSetRotate> SetRotate;
   std::unique_ptr<TFormWrite> FormWrite;
   std::unique_ptr<TVidedaDozavorMain> MainWindow;
 

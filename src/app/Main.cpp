@@ -20,6 +20,7 @@ TVidedaDozavorMain::TVidedaDozavorMain(const TPlatform& platform, TProgramWindow
       tmrDeferredRelease_(*platform.loop, kDeferredReleaseMs),
       tmrClearImage_(*platform.loop, kClearImageRestMs) {
   LayOut();
+  WireDialogs();
 }
 
 TVidedaDozavorMain::~TVidedaDozavorMain() {

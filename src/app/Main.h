@@ -19,6 +19,8 @@
 #include "device/UsbComm.h"
 #include "handwriting/FormSideBar.h"
 #include "handwriting/FormWrite.h"
+#include "keys/SetKeys.h"
+#include "pen/FrmSetRotation.h"
 #include "pen/HookSysEvent.h"
 #include "pen/MapFile.h"
 #include "pen/Monitor.h"
@@ -56,9 +58,9 @@ constexpr uint32_t QueryEndSession = 17;  // WM_QUERYENDSESSION
 // may be absent.
 struct TProgramWindows {
   TFormSideBar* SideBar = nullptr;
-  TForm* SetKeysR703 = nullptr;
-  TForm* SetKeysR701 = nullptr;
-  TForm* SetRotate = nullptr;
+  TSetKeys* SetKeysR703 = nullptr;
+  TSetKeys* SetKeysR701 = nullptr;
+  TSetRotate* SetRotate = nullptr;
   TFormWrite* FormWrite = nullptr;
 };
 
@@ -160,6 +162,10 @@ class TVidedaDozavorMain : public TForm {
   // jitter below four, capped at 8192 = 4 x 2048, so a quarter of it is exact.
   uint16_t PenPressure() const { return static_cast<uint16_t>(PressureValue / 4); }
   void pnlMainMouseDown(TMouseButton button, int x, int y);
+  // The connected model's key-setting window and the rotation window, each
+  // run modally with the panel hidden.
+  void btnSetKeysClick();
+  void btnRotationClick();
 
   // A message to the main window, on the main thread.
   void WndProc(uint32_t message, uint32_t wParam, uint32_t lParam);
@@ -267,6 +273,8 @@ class TVidedaDozavorMain : public TForm {
   uint32_t Jitter();
   // The controls at their bounds with their initial texts and looks.
   void LayOut();
+  // The buttons and language texts of the modal windows.
+  void WireDialogs();
   void SetWorkMode(uint8_t mode) {
     if (UsbComm) UsbComm->SetWorkMode(mode);
   }

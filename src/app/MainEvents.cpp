@@ -194,6 +194,8 @@ void TVidedaDozavorMain::ReleaseAll() {
   releasing_ = true;
   releasePending_ = false;
   tmrDeferredRelease_.SetEnabled(false);
+  // An open key-setting window must not write into the table that goes now.
+  if (OpenDialog != nullptr) OpenDialog->Close();
   if (UsbComm) {
     UsbComm->RestoreSettings();
     UsbComm->ReleaseDevice();

@@ -1,10 +1,9 @@
 // The main window's controls at their bounds, with their placeholder texts
 // and looks, the language's texts on them, and the close button's cross.
 
-#include <algorithm>
-
 #include "app/Main.h"
 #include "platform/System.h"
+#include "widgets/Faces.h"
 
 namespace vd {
 
@@ -192,15 +191,7 @@ void TVidedaDozavorMain::CBLanguageChange() {
 }
 
 void TVidedaDozavorMain::CloseBtnDrawFace(TCanvas& canvas, int w, int h, bool hot, bool down) {
-  const int s = std::min(w, h);
-  const int half = (s - s / 2) / 2;
-  canvas.Pen.Width = half / 2;
-  canvas.Pen.Color = hot || down ? kClWhite : kCloseHot;
-  const int cx = w / 2, cy = h / 2;
-  canvas.MoveTo(cx - half, cy - half);
-  canvas.LineTo(cx + half, cy + half);
-  canvas.MoveTo(cx - half, cy + half);
-  canvas.LineTo(cx + half, cy - half);
+  DrawCrossFace(canvas, w, h, hot, down, kCloseHot);
 }
 
 }  // namespace vd

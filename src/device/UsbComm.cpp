@@ -258,6 +258,7 @@ void TUsbComm::Identify(TJvHidDevice& device) {
 void TUsbComm::HandleDeviceUnplug(TJvHidDevice& device) {
   if (&device != Device()) return;
   Connected = false;
+  ButtonsResetKeyStates();
   ModelName.clear();
   onConnectChange_(false);
   SetDevice(nullptr);

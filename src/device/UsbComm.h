@@ -100,7 +100,8 @@ class TUsbComm {
   bool Waiting() const { return waitDepth_ > 0; }
 
   // The button manager's key-definition file and its 64-byte table (null
-  // without the Input port). Main thread.
+  // without the Input port); saving first releases the keys held with the
+  // table's old definitions. Main thread.
   void SaveKeyDefinitions();
   uint8_t* KeyDefinitionTable();
 
@@ -149,6 +150,8 @@ class TUsbComm {
   void ButtonsLoadKeys(const std::string& model);
   void ButtonsKeyStatesChanged(uint32_t mask);
   void ButtonsSetSelfDefineKey(uint8_t keyUsage, uint8_t keyModifiers);
+  // The tablet is gone: the keys it held are released.
+  void ButtonsResetKeyStates();
 
   // What the settings memory reads and sets of this link: its public fields.
   class TSettingsFields final : public TSettingsLink {

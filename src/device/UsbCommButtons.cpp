@@ -27,8 +27,16 @@ void TUsbComm::ButtonsSetSelfDefineKey(uint8_t keyUsage, uint8_t keyModifiers) {
   buttons_->KeyModifiers = keyModifiers;
 }
 
+// The key-setting window has edited the table in place: nothing pressed with
+// the old definitions stays down.
 void TUsbComm::SaveKeyDefinitions() {
-  if (buttons_) buttons_->SaveKeys();
+  if (!buttons_) return;
+  buttons_->ReleaseHeldKeys();
+  buttons_->SaveKeys();
+}
+
+void TUsbComm::ButtonsResetKeyStates() {
+  if (buttons_) buttons_->ResetKeyStates();
 }
 
 uint8_t* TUsbComm::KeyDefinitionTable() { return buttons_ ? buttons_->KeyData() : nullptr; }

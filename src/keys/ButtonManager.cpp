@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/FileStore.h"
 #include "keys/KeyList.h"
@@ -47,12 +48,13 @@ TButtonManager::TButtonManager(Input& input, EventLoop& loop, System& system)
   repeatTimer_.OnTimer = [this] { RepeatTimerTick(); };
 }
 
-TButtonManager::~TButtonManager() = default;
+TButtonManager::~TButtonManager() { ReleaseHeldKeys(); }
 
 void TButtonManager::BuildFileName() { fileName_ = FileStoreOf(system_).ReadPath(FileNameOf(model_)); }
 
 void TButtonManager::LoadKeys() {
   if (model_.empty()) return;
+  ReleaseHeldKeys();
   BuildFileName();
   std::error_code ec;
   switch (std::filesystem::status(fileName_, ec).type()) {
@@ -74,6 +76,7 @@ void TButtonManager::LoadKeys() {
 void TButtonManager::LoadDefaultKeys() {
   const TKeyModel* model = FindKeyModel(model_);
   if (model == nullptr) return;
+  ReleaseHeldKeys();
   for (size_t slot = 0; slot < model->SlotCount; ++slot) {
     SetKey(slot, model->Defaults[slot].Modifiers, model->Defaults[slot].Code);
   }
@@ -109,19 +112,46 @@ int TButtonManager::FindSlot(unsigned keyBit) const {
 }
 
 void TButtonManager::KeyStatesChanged(uint32_t mask) {
-  const uint32_t last = lastKeyMask_.exchange(mask, std::memory_order_relaxed);
+  uint32_t last, generation;
+  {
+    std::lock_guard lock(keyStateMutex_);
+    last = std::exchange(lastKeyMask_, mask);
+    generation = keyStateGeneration_;
+  }
   // Bits 14..31 are remembered only.
   if (((last ^ mask) & kEventMask) == 0) return;
-  loop_.Post([self = std::weak_ptr(self_), last, mask] {
-    if (const auto alive = self.lock()) (*alive)->ApplyKeyStates(last, mask);
+  loop_.Post([self = std::weak_ptr(self_), generation, last, mask] {
+    if (const auto alive = self.lock()) (*alive)->ApplyKeyStates(generation, last, mask);
   });
 }
 
-void TButtonManager::ApplyKeyStates(uint32_t last, uint32_t mask) {
+void TButtonManager::ApplyKeyStates(uint32_t generation, uint32_t last, uint32_t mask) {
+  {
+    std::lock_guard lock(keyStateMutex_);
+    if (generation != keyStateGeneration_) return;  // from a tablet that is gone
+  }
   for (unsigned bit = 0; bit < kEventKeyBits; ++bit) {
     const uint32_t b = 1u << bit;
     if (!(last & b) && (mask & b)) KeyEvent(bit, true);
     if ((last & b) && !(mask & b)) KeyEvent(bit, false);
+  }
+}
+
+void TButtonManager::ResetKeyStates() {
+  {
+    std::lock_guard lock(keyStateMutex_);
+    lastKeyMask_ = 0;
+    ++keyStateGeneration_;
+  }
+  ReleaseHeldKeys();
+}
+
+void TButtonManager::ReleaseHeldKeys() {
+  repeatTimer_.SetEnabled(false);
+  for (TKeyDefinition& key : held_) {
+    if (key == TKeyDefinition{}) continue;
+    SendKeyState(input_, key.Code, ShiftStateFromSlot(key.Modifiers), false);
+    key = {};
   }
 }
 
@@ -135,6 +165,15 @@ TKeyDefinition TButtonManager::SelfDefineKey() const {
 }
 
 void TButtonManager::KeyEvent(unsigned keyBit, bool pressed) {
+  if (keyBit >= kEventKeyBits) return;
+  TKeyDefinition& held = held_[keyBit];
+  if (!pressed) {
+    if (held == TKeyDefinition{}) return;
+    const TKeyDefinition key = std::exchange(held, TKeyDefinition{});
+    repeatTimer_.SetEnabled(false);
+    SendKeyState(input_, key.Code, ShiftStateFromSlot(key.Modifiers), false);
+    return;
+  }
   TKeyDefinition key;
   if (keyBit == kSelfDefineKeyBit) {
     key = SelfDefineKey();
@@ -142,17 +181,13 @@ void TButtonManager::KeyEvent(unsigned keyBit, bool pressed) {
     key = {table_[2 * slot], table_[2 * slot + 1]};
   }
   if (key == TKeyDefinition{}) return;
-  const uint8_t shift = ShiftStateFromSlot(key.Modifiers);
-  if (pressed) {
-    repeatCode_ = key.Code;
-    repeatShift_ = shift;
-    // Every press re-arms: the new key's first repeat comes a full second after it.
-    repeatTimer_.SetInterval(kFirstRepeatMs);
-    repeatTimer_.Restart();
-  } else {
-    repeatTimer_.SetEnabled(false);
-  }
-  SendKeyState(input_, key.Code, shift, pressed);
+  held = key;
+  repeatCode_ = key.Code;
+  repeatShift_ = ShiftStateFromSlot(key.Modifiers);
+  // Every press re-arms: the new key's first repeat comes a full second after it.
+  repeatTimer_.SetInterval(kFirstRepeatMs);
+  repeatTimer_.Restart();
+  SendKeyState(input_, key.Code, repeatShift_, true);
 }
 
 void TButtonManager::RepeatTimerTick() {

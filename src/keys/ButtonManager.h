@@ -3,16 +3,21 @@
 // send. One table of 32 two-byte slots (modifier byte, key code) per model,
 // kept in memory and in the file <model>Def.bin beside the program.
 //
+// A key that went down is released with exactly what its press sent, and
+// nothing stays pressed on the desktop when the tablet goes, the program ends
+// or the table changes: what is held is released and the repeat stops.
+//
 // Threads: KeyStatesChanged may be called on any thread (the HID read thread);
 // it hands each change of the key states to the main thread with
 // EventLoop::Post. Everything else, the repeat timer's ticks included, runs on
-// the main thread only, so the table, the model, the self-define key and the
-// repeat state need no lock and keep the order of events of every key.
+// the main thread only, so the table, the model, the self-define key, the
+// held keys and the repeat state need no lock and keep the order of events of
+// every key.
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "keys/KeyModels.h"
@@ -32,6 +37,7 @@ class TButtonManager {
   static constexpr uint32_t kRepeatMs = 100;
 
   TButtonManager(Input& input, EventLoop& loop, System& system);
+  // Releases what is held.
   ~TButtonManager();
   TButtonManager(const TButtonManager&) = delete;
   TButtonManager& operator=(const TButtonManager&) = delete;
@@ -42,11 +48,12 @@ class TButtonManager {
   // else the program folder's.
   void BuildFileName();
   const std::string& FileName() const { return fileName_; }
-  // Reads the model's file into the table (whole slots only, at most 64 bytes);
-  // without a file, sets and saves the defaults. An unreadable file leaves the
-  // table as it was.
+  // Releases what is held, then reads the model's file into the table (whole
+  // slots only, at most 64 bytes); without a file, sets and saves the
+  // defaults. An unreadable file leaves the table as it was.
   void LoadKeys();
-  // Sets the model's default slots and saves; a model without slots does nothing.
+  // Releases what is held, sets the model's default slots and saves; a model
+  // without slots does nothing.
   void LoadDefaultKeys();
   // Replaces the model's file atomically with the 64-byte table; false when
   // neither the program folder nor the user's data folder takes it.
@@ -61,8 +68,17 @@ class TButtonManager {
 
   // The key-state mask of a key report. Any thread.
   void KeyStatesChanged(uint32_t mask);
-  // One key going down or up.
+  // One key going down or up. A release sends what the key's press sent, and
+  // nothing when the key holds nothing (never pressed, or released already).
   void KeyEvent(unsigned keyBit, bool pressed);
+  // Releases every key held, in key-bit order, and stops the repeat; call it
+  // before the table is edited in place. A key still held on the tablet then
+  // sends nothing until it is pressed again.
+  void ReleaseHeldKeys();
+  // The tablet is gone: releases what it held and forgets its key states, so
+  // reports handed over before and not yet handled are dropped and the next
+  // tablet starts with every key up.
+  void ResetKeyStates();
   // The slot of keyBit under the current model, or -1.
   int FindSlot(unsigned keyBit) const;
 
@@ -72,7 +88,7 @@ class TButtonManager {
   uint8_t KeyModifiers = 1;
 
  private:
-  void ApplyKeyStates(uint32_t last, uint32_t mask);
+  void ApplyKeyStates(uint32_t generation, uint32_t last, uint32_t mask);
   TKeyDefinition SelfDefineKey() const;
   void RepeatTimerTick();
 
@@ -83,7 +99,13 @@ class TButtonManager {
   uint8_t repeatCode_ = 0;
   uint8_t repeatShift_ = 0;
   std::string model_;
-  std::atomic<uint32_t> lastKeyMask_{0};
+  // The mask of the previous report and the generation of key states it
+  // belongs to; a reset starts a new generation.
+  std::mutex keyStateMutex_;
+  uint32_t lastKeyMask_ = 0;
+  uint32_t keyStateGeneration_ = 0;
+  // What each key bit's press sent, until its release; zero: nothing held.
+  std::array<TKeyDefinition, kEventKeyBits> held_{};
   std::array<uint8_t, kKeyTableBytes> table_{};
   std::string fileName_;
   // Calls posted by KeyStatesChanged hold this weakly and do nothing once the

@@ -32,6 +32,14 @@ class EventLoop {
   virtual void Run() = 0;
   // Safe from any thread: ends Run once the current call returns.
   virtual void Quit() = 0;
+  // Main thread only: the nested loop of a modal window. Handles posted calls
+  // and timers until EndModal ends it (true) or the loop is told to quit
+  // (false; the quit then ends the loop outside as well). Runs may nest.
+  virtual bool RunModal() = 0;
+  // Main thread only: ends the innermost RunModal once the current call
+  // returns, also when a RunUntil inside it is still waiting (it ends after
+  // that). Without a modal run it does nothing.
+  virtual void EndModal() = 0;
   virtual bool IsMainThread() const = 0;
 };
 

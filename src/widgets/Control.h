@@ -32,6 +32,8 @@ enum class TControlKind {
   Image,
   PaintBox,
   ButtonGrid,
+  AALabel,
+  ShadowPanel,
   HeartMachine
 };
 
@@ -136,6 +138,13 @@ class TControl {
   void Notify(TChange change);
   // Visible without telling the view yet (a form fills itself in first).
   void StoreVisible(bool visible) { visible_ = visible; }
+  // Sets a field of the control's look and repaints when it changed.
+  template <typename T>
+  void SetLook(T& field, T value) {
+    if (field == value) return;
+    field = value;
+    Invalidate();
+  }
 
  private:
   void NotifyFontToInheritors();

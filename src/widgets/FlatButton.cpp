@@ -8,6 +8,8 @@ constexpr int kCornerRadius = 6;
 }  // namespace
 
 TColor TFlatButton::FaceColor() const {
+  // A disabled button keeps its colour whatever the mouse does.
+  if (!Enabled()) return transparent_ ? kClNone : Color();
   if ((down_ || selected_) && downColor_ != kClNone) return downColor_;
   if (hot_ && hotColor_ != kClNone) return hotColor_;
   if (transparent_ && !down_ && !selected_ && !hot_) return kClNone;
@@ -28,7 +30,7 @@ void TFlatButton::Paint(TCanvas& canvas) {
     if (!Enabled()) canvas.Font.Color = kClGray;
     canvas.TextRect({0, 0, w, h}, Caption(), TextFlags::Centered | TextFlags::WordWrap);
   }
-  if (OnDrawFace) OnDrawFace(canvas, w, h, hot_, down_ || selected_);
+  if (OnDrawFace) OnDrawFace(canvas, w, h, hot_ && Enabled(), (down_ || selected_) && Enabled());
 }
 
 void TFlatButton::Click() {

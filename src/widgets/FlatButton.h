@@ -4,6 +4,7 @@
 // BorderColor, rounded corners when Rounded; the caption centred; then the
 // window's OnDrawFace paints over it (with the face size and the hot and down
 // states). A press and a release of the left button inside it is a click.
+// A disabled button keeps its colour and takes no clicks.
 
 #include <functional>
 
@@ -51,13 +52,6 @@ class TFlatButton : public TControl {
   void MouseLeave() override;
 
  private:
-  template <typename T>
-  void SetLook(T& field, T value) {
-    if (field == value) return;
-    field = value;
-    Invalidate();
-  }
-
   TColor hotColor_ = kClNone;
   TColor downColor_ = kClNone;
   TColor borderColor_ = kClNone;

@@ -27,14 +27,13 @@ int TForm::ShowModal() {
   if (modal_) return kMrCancel;
   modal_ = true;
   modalResult_ = kMrNone;
+  endedByQuit_ = false;
   Show();
   BringToFront();
-  loop_.Run();
-  if (modalResult_ == kMrNone) {
-    // The loop was told to quit by someone else: end here and let the loop
-    // outside see the quit too.
-    modalResult_ = kMrCancel;
-    loop_.Quit();
+  if (!loop_.RunModal()) {
+    // The loop was told to quit by someone else; the loop outside ends too.
+    endedByQuit_ = true;
+    if (modalResult_ == kMrNone) modalResult_ = kMrCancel;
   }
   modal_ = false;
   Hide();
@@ -42,10 +41,10 @@ int TForm::ShowModal() {
 }
 
 void TForm::SetModalResult(int result) {
-  // One quit per modal run: a second would end the loop outside.
+  // One end per modal run.
   const bool ends = modal_ && modalResult_ == kMrNone && result != kMrNone;
   modalResult_ = result;
-  if (ends) loop_.Quit();
+  if (ends) loop_.EndModal();
 }
 
 void TForm::Close() {
@@ -57,6 +56,12 @@ void TForm::Close() {
   } else {
     Hide();
   }
+}
+
+void TForm::CenterOnScreen(Desktop& desktop) {
+  int32_t width = 0, height = 0;
+  desktop.PrimaryScreenSize(width, height);
+  SetBounds((width - Width()) / 2, (height - Height()) / 2, Width(), Height());
 }
 
 void TForm::Paint(TCanvas& canvas) {

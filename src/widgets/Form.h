@@ -2,8 +2,8 @@
 // A top-level window: its bounds are its position on the desktop and its
 // client size; Caption is the window text. Showing runs OnShow before the
 // view shows the window; hiding runs OnHide after it hid it. ShowModal shows
-// the form and keeps the event loop running until ModalResult is set (or the
-// loop is told to quit), then hides it.
+// the form and runs the event loop's modal loop until ModalResult is set (or
+// the loop is told to quit), then hides it.
 // A form starts hidden and borderless (as every window of the program is),
 // not on top, opaque.
 
@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/Desktop.h"
 #include "platform/EventLoop.h"
 #include "widgets/Control.h"
 
@@ -43,15 +44,21 @@ class TForm : public TControl {
   void SetVisible(bool visible) override;
 
   // Runs a nested loop; returns the modal result (kMrCancel when the loop was
-  // told to quit, which is then passed on to the loop outside).
+  // told to quit, which then ends the loop outside as well).
   int ShowModal();
   bool Modal() const { return modal_; }
+  // The last modal run ended because the loop was told to quit: the program
+  // is ending.
+  bool ModalEndedByQuit() const { return endedByQuit_; }
   int ModalResult() const { return modalResult_; }
   // A non-zero result ends a modal run.
   void SetModalResult(int result);
   // OnClose may keep the form open (None); otherwise a modal form ends with
   // kMrCancel unless it has a result, and a form that is not modal hides.
   void Close();
+
+  // Places the form in the middle of the desktop's primary screen.
+  void CenterOnScreen(Desktop& desktop);
 
   // Start moving the window with the mouse (call from a mouse-down handler).
   void BeginMove() { Notify(TChange::RequestMove); }
@@ -82,6 +89,7 @@ class TForm : public TControl {
   uint8_t alpha_ = 255;
   bool modal_ = false;
   int modalResult_ = kMrNone;
+  bool endedByQuit_ = false;
 };
 
 }  // namespace vd

@@ -102,6 +102,26 @@ TEST_F(UsbCommKeysThreadsTest, TheTableIsEditedInPlaceAndSaved) {
   EXPECT_EQ(Keys(1u << 0, 1), std::vector{Key('Q', true)});
 }
 
+TEST_F(UsbCommKeysThreadsTest, KeysHeldWhenTheTabletGoesOrTheTableIsSavedAreReleased) {
+  TUsbComm link(Platform());
+  EXPECT_EQ(Keys(1u << 0, 1), std::vector{Key(kTab, true)});
+  rig.tablet.Unplug();
+  for (int i = 0; i < 100 && link.Connected; ++i) rig.loop.WaitForPosted(1, std::chrono::milliseconds(100));
+  ASSERT_FALSE(link.Connected);
+  EXPECT_EQ(input.Events(), std::vector{Key(kTab, false)});
+  input.Clear();
+  rig.loop.AdvanceBy(2 * TButtonManager::kFirstRepeatMs);
+  EXPECT_TRUE(input.Events().empty());
+
+  rig.tablet.Plug();
+  for (int i = 0; i < 100 && !link.Connected; ++i) rig.loop.WaitForPosted(1, std::chrono::milliseconds(100));
+  ASSERT_TRUE(link.Connected);
+  // The same mask as before the unplug is a press: the new tablet starts with every key up.
+  EXPECT_EQ(Keys(1u << 0, 1), std::vector{Key(kTab, true)});
+  link.SaveKeyDefinitions();
+  EXPECT_EQ(input.Events(), std::vector{Key(kTab, false)});
+}
+
 TEST_F(UsbCommKeysThreadsTest, WithoutTheInputPortKeysHaveNoEffect) {
   TUsbComm link(rig.Platform());
   EXPECT_EQ(link.KeyDefinitionTable(), nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 // What the end-to-end tests do to windows on the X server: find one by class
-// and name, send it a client message, ask it to close.
+// and name, send it a client message, ask it to close, read its pixels.
 
 #include <cstdint>
 #include <string>

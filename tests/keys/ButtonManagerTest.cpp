@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "core/FileStore.h"
@@ -190,6 +192,59 @@ TEST_F(ButtonManager, CallsPostedBeforeTheManagerIsGoneDoNothing) {
   m.reset();
   EXPECT_EQ(rig.loop.RunPending(), 1u);
   EXPECT_EQ(Sent(), TEvents{});
+}
+
+// ---- Held keys --------------------------------------------------------------------
+
+TEST_F(ButtonManager, WhatIsHeldIsReleasedWhenTheTabletGoesTheTableChangesOrTheManagerEnds) {
+  struct TCase {
+    const char* name;
+    std::function<void(std::unique_ptr<TButtonManager>&)> end;
+  };
+  const TCase cases[] = {
+      {"the tablet unplugged", [](auto& m) { m->ResetKeyStates(); }},
+      {"the table saved after an edit", [](auto& m) { m->ReleaseHeldKeys(); }},
+      {"a tablet of the model arrives", [](auto& m) { m->LoadKeys(); }},
+      {"the program ends", [](auto& m) { m.reset(); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto m = rig.Make("R701");
+    m->LoadKeys();
+    Keys(*m, (1u << 0) | (1u << 3));  // Tab, Ctrl alone
+    rig.loop.AdvanceBy(1000);         // repeating
+    Sent();
+    c.end(m);
+    EXPECT_EQ(Sent(), (TEvents{KeyUp(Vk::Tab), KeyUp(Vk::Ctrl)}));
+    rig.loop.AdvanceBy(3000);
+    EXPECT_EQ(Sent(), TEvents{});  // the repeat stopped
+    if (!m) continue;
+    Keys(*m, 0);  // the keys let go on the tablet: already up
+    EXPECT_EQ(Sent(), TEvents{});
+  }
+}
+
+TEST_F(ButtonManager, AfterTheTabletWentItsPendingReportsAreDroppedAndKeysStartUp) {
+  auto m = rig.Make("R701");
+  m->LoadKeys();
+  Keys(*m, 1u << 0);
+  m->KeyStatesChanged((1u << 0) | (1u << 9));  // handed over, not yet handled
+  m->ResetKeyStates();
+  rig.loop.RunPending();
+  EXPECT_EQ(Sent(), (TEvents{KeyDown(Vk::Tab), KeyUp(Vk::Tab)}));
+  Keys(*m, 1u << 0);  // the next tablet's first report: a press
+  EXPECT_EQ(Sent(), TEvents{KeyDown(Vk::Tab)});
+}
+
+TEST_F(ButtonManager, AReleaseSendsWhatThePressSent) {
+  auto m = rig.Make("R701");
+  m->LoadKeys();
+  Keys(*m, (1u << 0) | (1u << 12));  // Tab; the self-define key Ctrl+Z
+  Sent();
+  m->SetKey(m->FindSlot(0), 0, 0);  // changed while held
+  m->KeyUsage = 4;                  // "a"
+  Keys(*m, 0);
+  EXPECT_EQ(Sent(), (TEvents{KeyUp(Vk::Tab), KeyUp('Z'), KeyUp(Vk::Ctrl)}));
 }
 
 // ---- The table and its file ----------------------------------------------------

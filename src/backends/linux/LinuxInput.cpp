@@ -34,11 +34,15 @@ LinuxInput::LinuxInput(TX11Monitors& monitors, const char* displayName)
   if (!display_.Valid()) return;
   int event = 0, error = 0, major = 0, minor = 0;
   xtest_ = XTestQueryExtension(display_.Get(), &event, &error, &major, &minor) != 0;
+  if (!xtest_) return;
+  std::lock_guard lock(display_.Mutex());
+  repeat_ = std::make_unique<TXTestRepeat>(display_.Get());
 }
 
 LinuxInput::~LinuxInput() {
-  if (!xtest_ || bound_.empty()) return;
+  if (!xtest_) return;
   std::lock_guard lock(display_.Mutex());
+  repeat_.reset();
   KeySym none[2] = {NoSymbol, NoSymbol};
   for (const auto& [keysym, keycode] : bound_) XChangeKeyboardMapping(display_.Get(), keycode, 2, none, 1);
   XSync(display_.Get(), False);
@@ -47,11 +51,14 @@ LinuxInput::~LinuxInput() {
 void LinuxInput::DrainEvents() {
   // Every client is told of mapping changes, this one too; read them so the
   // keysym lookups follow the current mapping and the queue does not grow.
+  // The XTest keyboard's repeat, turned on again by someone, goes off again
+  // before the next key goes down.
   ::Display* d = display_.Get();
   while (XPending(d) > 0) {
     XEvent event;
     XNextEvent(d, &event);
     if (event.type == MappingNotify && event.xmapping.request == MappingKeyboard) mappingStale_ = true;
+    repeat_->Take(event);
   }
 }
 

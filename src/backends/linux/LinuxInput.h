@@ -2,17 +2,21 @@
 // The Input port through XTest: key, button, wheel and motion events reach
 // the X server in the order of the calls. Virtual keys are typed through the
 // shared US tables (X11Keysyms.h); a character or key the keyboard mapping
-// lacks is typed by binding its keysym to a spare keycode for a while.
+// lacks is typed by binding its keysym to a spare keycode for a while. The
+// server does not repeat the keys held down here (XTestRepeat.h): whoever
+// holds them repeats them as the program's own key repeat does.
 
 #include <X11/Xlib.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "backends/linux/X11Display.h"
 #include "backends/linux/X11Monitors.h"
+#include "backends/linux/XTestRepeat.h"
 #include "platform/Input.h"
 
 namespace vd {
@@ -22,7 +26,8 @@ class LinuxInput final : public Input {
   // monitors places absolute moves (see AbsoluteToRoot). displayName
   // nullptr: $DISPLAY. Without a server or XTest every call does nothing.
   explicit LinuxInput(TX11Monitors& monitors, const char* displayName = nullptr);
-  // Gives the borrowed keycodes back to the keyboard mapping.
+  // Gives the borrowed keycodes back to the keyboard mapping and the XTest
+  // keyboard its repeat.
   ~LinuxInput() override;
 
   bool Valid() const { return xtest_; }
@@ -45,6 +50,7 @@ class LinuxInput final : public Input {
   TX11Monitors& monitors_;
   TX11Display display_;
   bool xtest_ = false;
+  std::unique_ptr<TXTestRepeat> repeat_;  // with XTest only
   // The server's keyboard mapping, reloaded after it changes.
   std::vector<KeySym> mapping_;
   int minKeycode_ = 0, keysymsPerKeycode_ = 0;

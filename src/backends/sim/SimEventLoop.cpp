@@ -29,17 +29,8 @@ void SimEventLoop::DestroyTimer(TimerId id) { timers_.Destroy(id); }
 
 size_t SimEventLoop::RunPending() {
   size_t ran = 0;
-  for (;;) {
-    std::function<void()> call;
-    {
-      std::lock_guard lock(mutex_);
-      if (calls_.empty()) return ran;
-      call = std::move(calls_.front());
-      calls_.pop_front();
-    }
-    call();
-    ++ran;
-  }
+  while (RunOnePosted()) ++ran;
+  return ran;
 }
 
 bool SimEventLoop::FireNextDue(uint64_t limitUs) {
@@ -72,20 +63,47 @@ void SimEventLoop::RunUntil(uint32_t deadlineTick) {
   AdvanceToMs(clock_.NowMs() + static_cast<uint64_t>(remaining));
 }
 
-void SimEventLoop::Run() {
+bool SimEventLoop::RunOnePosted() {
+  std::function<void()> call;
+  {
+    std::lock_guard lock(mutex_);
+    if (calls_.empty()) return false;
+    call = std::move(calls_.front());
+    calls_.pop_front();
+  }
+  call();
+  return true;
+}
+
+bool SimEventLoop::RunNested(bool modal) {
   for (;;) {
-    RunPending();
+    if (modal && modalEnded_.back() != 0) return true;
     {
       std::lock_guard lock(mutex_);
       if (quit_) {
-        quit_ = false;
-        return;
+        // A modal run leaves the quit asked for: the loop outside ends too.
+        if (!modal) quit_ = false;
+        return false;
       }
     }
+    if (RunOnePosted()) continue;
     if (FireNextDue(std::numeric_limits<uint64_t>::max())) continue;
     std::unique_lock lock(mutex_);
     posted_.wait(lock, [this] { return quit_ || !calls_.empty(); });
   }
+}
+
+void SimEventLoop::Run() { RunNested(false); }
+
+bool SimEventLoop::RunModal() {
+  modalEnded_.push_back(0);
+  const bool ended = RunNested(true);
+  modalEnded_.pop_back();
+  return ended;
+}
+
+void SimEventLoop::EndModal() {
+  if (!modalEnded_.empty()) modalEnded_.back() = 1;
 }
 
 void SimEventLoop::Quit() {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "backends/sim/SimClock.h"
 #include "platform/EventLoop.h"
@@ -31,6 +32,8 @@ class SimEventLoop final : public EventLoop {
   void RunUntil(uint32_t deadlineTick) override;
   void Run() override;
   void Quit() override;
+  bool RunModal() override;
+  void EndModal() override;
   bool IsMainThread() const override { return std::this_thread::get_id() == mainThread_; }
 
   // Test driving, main thread only.
@@ -47,6 +50,11 @@ class SimEventLoop final : public EventLoop {
   int64_t NowUs() const { return static_cast<int64_t>(clock_.NowUs()); }
   // Fires the earliest timer due at or before limitUs; false when none is.
   bool FireNextDue(uint64_t limitUs);
+  // Runs the oldest posted call; false when none is waiting.
+  bool RunOnePosted();
+  // Run and RunModal: posted calls one at a time, then due timers, until a
+  // quit (false) or, for a modal run, its EndModal (true).
+  bool RunNested(bool modal);
 
   SimClock& clock_;
   std::thread::id mainThread_;
@@ -55,6 +63,8 @@ class SimEventLoop final : public EventLoop {
   std::deque<std::function<void()>> calls_;
   TTimerTable timers_;
   bool quit_ = false;
+  // One entry per modal run, innermost last: whether EndModal ended it. Main thread only.
+  std::vector<char> modalEnded_;
 };
 
 }  // namespace vd

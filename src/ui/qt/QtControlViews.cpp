@@ -310,6 +310,8 @@ QWidget* CreateControlView(TControl& model, QWidget* parent) {
     case TControlKind::FlatButton:
     case TControlKind::PaintBox:
     case TControlKind::ButtonGrid:
+    case TControlKind::AALabel:
+    case TControlKind::ShadowPanel:
       view = new TPaintedView(model, parent);
       break;
   }

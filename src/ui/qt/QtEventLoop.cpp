@@ -86,9 +86,37 @@ void QtEventLoop::Run() {
     return;
   }
   QEventLoop loop;
-  runs_.push_back(&loop);
+  runs_.push_back({&loop, false, false});
   loop.exec();
   runs_.pop_back();
+}
+
+bool QtEventLoop::RunModal() {
+  QEventLoop loop;
+  runs_.push_back({&loop, true, false});
+  loop.exec();
+  const bool ended = runs_.back().Ended;
+  runs_.pop_back();
+  if (!ended) {
+    // A quit ended it: it ends the loop outside too.
+    if (runs_.empty()) {
+      quitPending_ = true;
+    } else {
+      runs_.back().Loop->exit();
+    }
+  }
+  return ended;
+}
+
+void QtEventLoop::EndModal() {
+  for (auto run = runs_.rbegin(); run != runs_.rend(); ++run) {
+    if (!run->Modal) continue;
+    if (!run->Ended) {
+      run->Ended = true;
+      run->Loop->exit();
+    }
+    return;
+  }
 }
 
 void QtEventLoop::Quit() {
@@ -96,7 +124,7 @@ void QtEventLoop::Quit() {
     if (runs_.empty()) {
       quitPending_ = true;
     } else {
-      runs_.back()->exit();
+      runs_.back().Loop->exit();
     }
   });
 }

@@ -33,6 +33,8 @@ class QtEventLoop final : public EventLoop {
   void RunUntil(uint32_t deadlineTick) override;
   void Run() override;
   void Quit() override;
+  bool RunModal() override;
+  void EndModal() override;
   bool IsMainThread() const override { return std::this_thread::get_id() == mainThread_; }
 
  private:
@@ -48,8 +50,13 @@ class QtEventLoop final : public EventLoop {
   QObject receiver_;
   QTimer wake_;
   TTimerTable timers_;
-  // Main thread only.
-  std::vector<QEventLoop*> runs_;
+  // Main thread only: the Run and RunModal loops, innermost last.
+  struct TRun {
+    QEventLoop* Loop;
+    bool Modal;
+    bool Ended;  // by EndModal rather than a quit
+  };
+  std::vector<TRun> runs_;
   bool quitPending_ = false;
 };
 

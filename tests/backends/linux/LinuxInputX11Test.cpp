@@ -3,7 +3,12 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XInput.h>
+#include <X11/extensions/XInput2.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+// XI.h, which XTest.h includes, defines Absolute, the name of an input flag.
+#undef Absolute
 #include <poll.h>
 
 #include <algorithm>
@@ -87,6 +92,36 @@ class LinuxInputTest : public ::testing::Test {
     return keysym;
   }
 
+  // The key presses the window gets within ms of real time: a held key's
+  // repeats, if the server makes any.
+  size_t PressesWithin(int ms) {
+    size_t presses = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      while (XPending(watcher) > 0) {
+        XEvent e;
+        XNextEvent(watcher, &e);
+        if (e.type == KeyPress) ++presses;
+      }
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return presses;
+      pollfd p{ConnectionNumber(watcher), POLLIN, 0};
+      poll(&p, 1, static_cast<int>(left.count()));
+    }
+  }
+  // The XInput id of the device named name.
+  XID Device(const char* name) {
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(watcher, XIAllDevices, &count);
+    XID id = 0;
+    for (int i = 0; i < count; ++i) {
+      if (std::string(devices[i].name) == name) id = static_cast<XID>(devices[i].deviceid);
+    }
+    XIFreeDeviceInfo(devices);
+    return id;
+  }
+
   TXServer server;
   TX11Display queries{server.Name().c_str()};
   std::unique_ptr<TX11Monitors> monitors;
@@ -135,6 +170,63 @@ TEST_F(LinuxInputTest, KeysArriveInTheOrderSent) {
     expected.push_back((k.flags & KeyUp) != 0 ? Up(k.keysym) : Down(k.keysym));
   }
   EXPECT_EQ(Seen(expected.size()), expected);
+}
+
+TEST_F(LinuxInputTest, TheServerRepeatsNoKeyHeldDownHereAndTheUsersKeyboardsKeepTheirRepeat) {
+  // A short delay for every keyboard, so that a repeat would come within the wait.
+  XkbSetAutoRepeatRate(watcher, XkbUseCoreKbd, 100, 20);
+  XDevice* userKeyboard = XOpenDevice(watcher, Device("Xvfb keyboard"));
+  ASSERT_NE(userKeyboard, nullptr);
+  const KeyCode a = XKeysymToKeycode(watcher, XK_a);
+  // The presses a key held for 400 ms gives; the release is seen before the
+  // next key, which may come from another connection.
+  XEvent released;
+  const auto injected = [&] {
+    input->keybd_event('A', 0, 0, 0);
+    const size_t presses = PressesWithin(400);
+    input->keybd_event('A', 0, InputFlags::KeyUp, 0);
+    EXPECT_TRUE(WaitForEvent(watcher, KeyRelease, window, released));
+    return presses;
+  };
+  // The user's keyboard, as the server would see a key typed on it.
+  const auto typed = [&] {
+    int axes[1] = {0};
+    XTestFakeDeviceKeyEvent(watcher, userKeyboard, a, True, axes, 0, CurrentTime);
+    XFlush(watcher);
+    const size_t presses = PressesWithin(400);
+    XTestFakeDeviceKeyEvent(watcher, userKeyboard, a, False, axes, 0, CurrentTime);
+    XFlush(watcher);
+    EXPECT_TRUE(WaitForEvent(watcher, KeyRelease, window, released));
+    return presses;
+  };
+  EXPECT_EQ(injected(), 1u);
+  EXPECT_GT(typed(), 2u);
+  EXPECT_EQ(injected(), 1u);
+
+  // Repeat turned on for every keyboard, as `xset r on` does, once after the
+  // user's keyboard and once after an injected key: the injected keys still
+  // do not repeat, the user's still do.
+  XKeyboardControl on{};
+  on.auto_repeat_mode = AutoRepeatModeOn;
+  for (const bool injectedLast : {false, true}) {
+    SCOPED_TRACE(injectedLast ? "after an injected key" : "after the user's keyboard");
+    if (injectedLast) {
+      EXPECT_EQ(injected(), 1u);
+    }
+    XChangeKeyboardControl(watcher, KBAutoRepeatMode, &on);
+    XSync(watcher, False);
+    EXPECT_EQ(injected(), 1u);
+    EXPECT_GT(typed(), 2u);
+  }
+
+  // Without the injector its keyboard repeats again.
+  input.reset();
+  XTestFakeKeyEvent(watcher, a, True, CurrentTime);
+  XFlush(watcher);
+  EXPECT_GT(PressesWithin(400), 2u);
+  XTestFakeKeyEvent(watcher, a, False, CurrentTime);
+  XFlush(watcher);
+  XCloseDevice(watcher, userKeyboard);
 }
 
 TEST_F(LinuxInputTest, UnicodeTextArrivesAsItsCharactersAndTheBorrowedKeysAreGivenBack) {

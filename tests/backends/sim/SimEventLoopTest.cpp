@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "backends/sim/SimEventLoop.h"
@@ -55,6 +56,41 @@ TEST(SimEventLoop, RunEndsOnQuitPostedFromATimer) {
   t.SetEnabled(true);
   loop.Run();
   EXPECT_EQ(clock.NowMs(), 5000u);
+}
+
+TEST(SimEventLoop, ModalRunsNestAndEndInnermostFirstAfterAnyWaitInsideThem) {
+  SimClock clock;
+  SimEventLoop loop(clock);
+  std::vector<std::string> steps;
+  loop.Post([&] {
+    loop.Post([&] {
+      // A memory access inside the modal window: it waits with the loop
+      // running, and the window is ended meanwhile.
+      loop.Post([&] { loop.EndModal(); });
+      loop.RunUntil(clock.GetTickCount() + 1000);
+      steps.push_back("wait over at " + std::to_string(clock.NowMs()));
+    });
+    EXPECT_TRUE(loop.RunModal());
+    steps.push_back("inner ended");
+    loop.EndModal();
+    loop.Post([&] { steps.push_back("after the end"); });  // runs outside the ended run
+  });
+  EXPECT_TRUE(loop.RunModal());
+  EXPECT_EQ(steps, (std::vector<std::string>{"wait over at 1000", "inner ended"}));
+  loop.RunPending();
+  EXPECT_EQ(steps.back(), "after the end");
+
+  // A quit ends the modal run and then the run outside it.
+  bool modalEnded = true;
+  loop.Post([&] {
+    loop.Post([&] { loop.Quit(); });
+    modalEnded = loop.RunModal();
+  });
+  loop.Run();
+  EXPECT_FALSE(modalEnded);
+  loop.EndModal();  // no modal run: nothing happens
+  loop.Post([&] { loop.Quit(); });
+  loop.Run();  // no quit was left over: this one ends at its own
 }
 
 }  // namespace

@@ -158,6 +158,27 @@ TEST_F(QtLoopFixture, QuitBeforeRunAndNestedModalRuns) {
   loop.Run();
   EXPECT_EQ(result, kMrOk);
   EXPECT_FALSE(dialog.Visible());
+
+  // A quit from another thread while the dialog runs ("Stop service" from the
+  // tray) ends the dialog and then the loop outside it, which was waiting.
+  loop.DestroyTimer(guard_);
+  bool endedByQuit = false, guardFired = false;
+  std::thread stopper;
+  loop.Post([&] {
+    stopper = std::thread([&] { loop.Quit(); });
+    result = dialog.ShowModal();
+    endedByQuit = dialog.ModalEndedByQuit();
+  });
+  const auto guard = loop.CreateTimer([&] {
+    guardFired = true;
+    loop.Quit();
+  });
+  loop.StartTimer(guard, 10000);
+  loop.Run();
+  stopper.join();
+  EXPECT_EQ(result, kMrCancel);
+  EXPECT_TRUE(endedByQuit);
+  EXPECT_FALSE(guardFired);
 }
 
 }  // namespace

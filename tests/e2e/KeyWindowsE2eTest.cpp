@@ -87,23 +87,16 @@ std::vector<Time> PressesOf(const std::vector<TFocusedWindow::TKey>& keys, KeySy
   return at;
 }
 
-// The program started from a folder of the test's own, so that the key file
-// it writes beside itself is this test's; the tablet an R703.
+// The tablet an R703.
 class KeyWindowsE2e : public ProgramE2e {
  protected:
   void SetUp() override {
     ProgramE2e::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    fs::create_directories(temp.Path("prog"));
-    const std::string program = TProcess::Locate("videdadozavor");
-    std::error_code linked;
-    fs::create_hard_link(program, temp.Path("prog/videdadozavor"), linked);
-    if (linked) fs::copy_file(program, temp.Path("prog/videdadozavor"));
     emulator = std::make_unique<TEmulatorProcess>(temp.Path("run/tablet-emulators"), "tablet",
                                                   temp.Path("emulator.log"),
                                                   std::vector<std::string>{"--model", "R703"});
-    this->program = std::make_unique<TProcess>(temp.Path("prog/videdadozavor"),
-                                               TProcessOptions{.OutputFile = temp.Path("program.out")});
+    StartProgram();
     ASSERT_TRUE(WaitForConnection(1));
     ASSERT_TRUE(WaitUntil([&] { return ReadWholeFile(KeyFile()).has_value(); }));
     // On this test's X server.

@@ -61,7 +61,7 @@ TEST_F(ProgramE2e, ASecondStartOpensThePanelAndEnds) {
   unsigned long panel = 0;
   ASSERT_TRUE(WaitUntil([&] { return (panel = x11.Find(kPanelClass, kPanelTitle)) != 0; }));
   EXPECT_FALSE(x11.Viewable(panel));
-  TProcess second("videdadozavor", {.OutputFile = temp.Path("second.out")});
+  TProcess second(Program(), {.OutputFile = temp.Path("second.out")});
   EXPECT_EQ(second.WaitExit(), 0);
   EXPECT_TRUE(WaitUntil([&] { return x11.Viewable(panel); }));
   EXPECT_TRUE(program->Running());
@@ -91,9 +91,9 @@ TEST_F(ProgramE2e, EachDisplayRunsItsOwnInstanceWhateverTheCommandLine) {
   TXServer otherServer;
   ASSERT_TRUE(otherServer.Started());
   const std::vector<std::string> qtOptions = {"-platform", "none", "-display", ":999"};
-  TProcess onOther("videdadozavor", {.Args = qtOptions,
-                                     .OutputFile = temp.Path("other.out"),
-                                     .Environment = {{"DISPLAY", otherServer.Name()}}});
+  TProcess onOther(Program(), {.Args = qtOptions,
+                               .OutputFile = temp.Path("other.out"),
+                               .Environment = {{"DISPLAY", otherServer.Name()}}});
   {
     TEnvironment other("DISPLAY", otherServer.Name());
     TX11Windows x11Other;
@@ -101,7 +101,7 @@ TEST_F(ProgramE2e, EachDisplayRunsItsOwnInstanceWhateverTheCommandLine) {
     EXPECT_TRUE(WaitUntil([&] { return x11Other.Find(kPanelClass, kPanelTitle) != 0; }));
   }
   EXPECT_TRUE(onOther.Running());
-  TProcess second("videdadozavor",
+  TProcess second(Program(),
                   {.OutputFile = temp.Path("second.out"), .Environment = {{"DISPLAY", otherServer.Name()}}});
   EXPECT_EQ(second.WaitExit(), 0);
   EXPECT_TRUE(onOther.Running());

@@ -46,11 +46,26 @@ class ProgramE2e : public ::testing::Test {
     runtime = std::make_unique<TEnvironment>("XDG_RUNTIME_DIR", temp.Path("run"));
     config = std::make_unique<TEnvironment>("XDG_CONFIG_HOME", temp.Path("config"));
     data = std::make_unique<TEnvironment>("XDG_DATA_HOME", temp.Path("data"));
+    MakeProgramFolder();
     // A sanitizer build of the program checks for leaks at its end, the system's libraries' included.
     const char* lsan = std::getenv("LSAN_OPTIONS");
     leaks = std::make_unique<TEnvironment>(
         "LSAN_OPTIONS",
         (lsan != nullptr ? std::string(lsan) + ":" : std::string()) + "suppressions=" VD_LSAN_SUPPRESSIONS);
+  }
+
+  // Links (or copies, across file systems) of the program and its data files;
+  // the program replaces files by renaming, so a link is never written through.
+  void MakeProgramFolder() {
+    namespace fs = std::filesystem;
+    const fs::path built = fs::path(TProcess::Locate("videdadozavor")).parent_path();
+    fs::create_directories(temp.Path("prog"));
+    for (const char* name : {"videdadozavor", "TabletLan.txt", "LanSetup.ini", "TrayTablet.svg",
+                             "TrayNoTablet.svg", "Decoration.svg"}) {
+      std::error_code linked;
+      fs::create_hard_link(built / name, temp.Path("prog") + "/" + name, linked);
+      if (linked) fs::copy_file(built / name, temp.Path("prog") + "/" + name);
+    }
   }
 
   // The processes before the X server they draw on.
@@ -80,9 +95,12 @@ class ProgramE2e : public ::testing::Test {
                                                   temp.Path("emulator.log"), std::vector<std::string>{});
   }
   void StartProgram() {
-    program =
-        std::make_unique<TProcess>("videdadozavor", TProcessOptions{.OutputFile = temp.Path("program.out")});
+    program = std::make_unique<TProcess>(Program(), TProcessOptions{.OutputFile = temp.Path("program.out")});
   }
+  // The program as this test starts it: from a folder of the test's own, so
+  // that the files it writes beside itself (the key definitions) are this
+  // test's, with the data files the build puts beside it.
+  std::string Program() const { return temp.Path("prog/videdadozavor"); }
 
   // The command codes the tablet received, in order.
   std::vector<int> Commands() const {

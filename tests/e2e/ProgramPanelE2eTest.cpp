@@ -131,7 +131,7 @@ TEST_F(PanelByHand, OnlineHandsTheGuideToTheDesktopsUrlHandler) {
   const char* path = std::getenv("PATH");
   const size_t ended = emulator->LogLines().size();
   program = std::make_unique<TProcess>(
-      "videdadozavor",
+      Program(),
       TProcessOptions{.OutputFile = temp.Path("program.out"),
                       .Environment = {{"PATH", temp.Path("bin") + ":" + (path != nullptr ? path : "")}}});
   ASSERT_TRUE(WaitForConnection(1, ended));
